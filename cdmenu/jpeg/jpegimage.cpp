@@ -70,7 +70,66 @@ void TJPEGImage::rejectWhileDecoding() const {
   if (decoding_) throw std::logic_error("The picture cannot be changed while it is being decoded");
 }
 
-void TJPEGImage::Decode() {}
+namespace {
+
+// Thrown through a running decode when the control was deleted by its own
+// progress handler: the decode is then abandoned without touching the control.
+struct ControlGone {};
+
+// Qt's BMP reader; its allocation limit (256 MB by default) is raised for the
+// pictures that the decode budget allows.
+QImage LoadBmp(const std::vector<std::uint8_t>& bmp) {
+  QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(bmp.data()),
+                                             static_cast<qsizetype>(bmp.size()));
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "BMP");
+  const int previousLimit = QImageReader::allocationLimit();
+  // The widest pixel format the reader makes of a BMP has 4 bytes per pixel.
+  const int neededMB = static_cast<int>(kJpegMemoryBudget / (1 << 20)) * 4 / 3 + 1;
+  if (previousLimit != 0 && previousLimit < neededMB) QImageReader::setAllocationLimit(neededMB);
+  QImage image = reader.read();
+  QImageReader::setAllocationLimit(previousLimit);
+  if (image.isNull()) throw EJPEGException(reader.errorString().toStdString());
+  return image;
+}
+
+}  // namespace
+
+void TJPEGImage::Decode() {
+  if (jpegData_->empty() || loading_) return;
+
+  // The decode keeps its own reference to the bytes and a copy of the options,
+  // so that nothing it uses can go away under it.
+  const std::shared_ptr<const std::vector<std::uint8_t>> data = jpegData_;
+  const JpegOptions options = options_;
+  QPointer<TJPEGImage> self(this);
+  auto progress = [this, &self](int percent) {
+    auto handler = OnProgress;  // a copy: the handler may reassign or delete it
+    if (handler) handler(this, percent);
+    if (!self) throw ControlGone{};
+  };
+
+  std::vector<std::uint8_t> bmp;
+  decoding_ = true;
+  try {
+    bmp = DecodeJpegToBmp(*data, options, progress);
+  } catch (const ControlGone&) {
+    return;
+  } catch (...) {
+    if (self) decoding_ = false;
+    throw;
+  }
+  decoding_ = false;
+
+  // The picture changes only now that the decode has succeeded.
+  QImage image = LoadBmp(bmp);
+  bmp = {};
+  picture_ = std::move(image);
+  shown_ = QPixmap::fromImage(picture_);
+  if (autoSize_ && picture_.width() > 0 && picture_.height() > 0) resize(picture_.size());
+  update();
+}
 
 void TJPEGImage::paintEvent(QPaintEvent*) {
   if (shown_.isNull()) return;
