@@ -47,6 +47,10 @@ void ShowStandardErrorBox(const std::string& text);
 // The application's title as the standard error box shows it.
 std::string ApplicationTitle();
 
+// Runs an event handler; an exception that escapes it is shown by the standard
+// error box and the program goes on.
+void RunHandler(const std::function<void()>& handler);
+
 using MessageBoxHook = std::function<int(const MessageBoxCall&)>;
 // Replaces how boxes are shown; returns the previous hook. Empty: real boxes.
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -27,6 +28,13 @@ std::string ProfileString(std::span<const char> bytes, std::string_view section,
 std::vector<std::string> ProfileKeys(std::span<const char> bytes, std::string_view section,
                                      std::size_t bufferSize = 8192);
 
+// Both at once from one reading: each key that fits into the key-list buffer with
+// its value, exactly as ProfileKeys and then ProfileString for each key give them.
+std::vector<std::pair<std::string, std::string>> ProfileSection(std::span<const char> bytes,
+                                                               std::string_view section,
+                                                               std::size_t keyBufferSize = 8192,
+                                                               std::size_t valueBufferSize = 1024);
+
 // The same, reading the file named by a Windows path at each call.
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view fallback, std::string_view windowsFile,
@@ -34,5 +42,8 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 std::vector<std::string> GetPrivateProfileKeys(std::string_view section,
                                                std::string_view windowsFile,
                                                std::size_t bufferSize = 8192);
+std::vector<std::pair<std::string, std::string>> GetPrivateProfileSection(
+    std::string_view section, std::string_view windowsFile, std::size_t keyBufferSize = 8192,
+    std::size_t valueBufferSize = 1024);
 
 } // namespace platform

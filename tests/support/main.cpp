@@ -8,9 +8,9 @@
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  platform::UseUtf8CharacterLocale();
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
+  platform::UseUtf8CharacterLocale();  // after Qt, which sets the locale from the environment
   // The offscreen platform has no desktop settings: name the icon theme ourselves.
   QIcon::setThemeSearchPaths({"/usr/share/icons"});
   QIcon::setThemeName("Adwaita");

@@ -1,0 +1,70 @@
+#include "cdmenu/menu/colorpanel.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/msgbox.h"
+
+namespace {
+const QColor kButtonFace(0xC0, 0xC0, 0xC0);
+const QColor kHighlight(0xFF, 0xFF, 0xFF);
+const QColor kShadow(0x80, 0x80, 0x80);
+} // namespace
+
+TColorPanel::TColorPanel(QWidget* owner) : QWidget(owner), color_(kButtonFace), fontColor_(Qt::black) {
+  resize(185, 41);
+}
+
+void TColorPanel::setColor(const QColor& color) {
+  if (color_ == color) return;
+  color_ = color;
+  update();
+}
+
+void TColorPanel::setCaption(const QString& caption) {
+  if (caption_ == caption) return;
+  caption_ = caption;
+  update();
+}
+
+void TColorPanel::setFontColor(const QColor& color) {
+  if (fontColor_ == color) return;
+  fontColor_ = color;
+  update();
+}
+
+void TColorPanel::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const int w = width(), h = height();
+  p.fillRect(rect(), color_);
+  // Raised outer bevel, one pixel: light along the top and left, shadow along the
+  // bottom and right.
+  p.setPen(kHighlight);
+  p.drawLine(0, 0, w - 1, 0);
+  p.drawLine(0, 0, 0, h - 1);
+  p.setPen(kShadow);
+  p.drawLine(0, h - 1, w - 1, h - 1);
+  p.drawLine(w - 1, 0, w - 1, h - 1);
+  p.setPen(fontColor_);
+  p.setFont(font());
+  p.drawText(rect().adjusted(1, 1, -1, -1), Qt::AlignCenter | Qt::TextSingleLine, caption_);
+}
+
+void TColorPanel::enterEvent(QEnterEvent*) {
+  if (OnMouseEnter) platform::RunHandler([this] { OnMouseEnter(this); });
+}
+
+void TColorPanel::leaveEvent(QEvent*) {
+  if (OnMouseLeave) platform::RunHandler([this] { OnMouseLeave(this); });
+}
+
+void TColorPanel::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton;
+}
+
+void TColorPanel::mouseReleaseEvent(QMouseEvent* event) {
+  // A click is a press and a release of the left button inside the panel.
+  bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+  pressed_ = false;
+  if (click && OnClick) platform::RunHandler([this] { OnClick(this); });
+}

@@ -1,0 +1,40 @@
+#pragma once
+// TColorPanel: a panel with a raised one-pixel bevel and a centred caption it paints
+// itself (so the pointer over the caption is still over the panel), reporting the
+// pointer's entry and exit through OnMouseEnter and OnMouseLeave.
+#include <QWidget>
+#include <functional>
+
+using TNotifyEvent = std::function<void(QObject* sender)>;
+
+class TColorPanel : public QWidget {
+  Q_OBJECT
+public:
+  // Starts with the system panel's defaults: 185 by 41, centred caption, raised
+  // bevel, button-face colour.
+  explicit TColorPanel(QWidget* owner = nullptr);
+
+  void setColor(const QColor& color);
+  QColor Color() const { return color_; }
+  void setCaption(const QString& caption);
+  QString Caption() const { return caption_; }
+  void setFontColor(const QColor& color);
+  QColor FontColor() const { return fontColor_; }
+
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+  TNotifyEvent OnClick;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+  QColor color_;
+  QColor fontColor_;
+  QString caption_;
+  bool pressed_ = false;
+};

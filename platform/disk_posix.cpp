@@ -1,0 +1,78 @@
+#include "platform/disk.h"
+
+#include <algorithm>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <sys/statvfs.h>
+#include <utility>
+
+#include "platform/drives.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+
+namespace platform {
+namespace {
+
+std::mutex hookMutex;
+DiskFreeSpaceHook& Hook() {
+  static DiskFreeSpaceHook hook;
+  return hook;
+}
+
+// The host folder to measure: the drive's folder for a root, the folder itself
+// for a deeper path. Empty when there is nothing to measure.
+std::string HostFolderToMeasure(std::string_view rootPath) {
+  if (rootPath.size() < 2 || rootPath[1] != ':') return {};
+  char letter = rootPath[0];
+  if (!((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z'))) return {};
+  std::string_view rest = rootPath.substr(2);
+  bool root = rest.empty() || rest == "\\" || rest == "/";
+  if (root) return DriveHostFolder(letter);
+  if (!DirectoryExists(rootPath)) return {};
+  return HostPath(rootPath);
+}
+
+} // namespace
+
+DiskFreeSpace DiskFreeSpaceFromBlocks(std::uint64_t blockSize, std::uint64_t freeBlocks,
+                                      std::uint64_t totalBlocks) {
+  constexpr std::uint64_t kMax32 = std::numeric_limits<std::uint32_t>::max();
+  if (blockSize == 0 || blockSize > kMax32) return {};
+  std::uint64_t bytesPerSector = blockSize % 512 == 0 ? 512 : blockSize;
+  std::uint64_t sectorsPerCluster = blockSize / bytesPerSector;
+  if (freeBlocks > totalBlocks) totalBlocks = freeBlocks;
+  while (totalBlocks > kMax32 && sectorsPerCluster * bytesPerSector <= kMax32 / 2) {
+    sectorsPerCluster *= 2;
+    freeBlocks /= 2;
+    totalBlocks /= 2;
+  }
+  DiskFreeSpace space;
+  space.sectorsPerCluster = static_cast<std::uint32_t>(sectorsPerCluster);
+  space.bytesPerSector = static_cast<std::uint32_t>(bytesPerSector);
+  space.freeClusters = static_cast<std::uint32_t>(std::min(freeBlocks, kMax32));
+  space.totalClusters = static_cast<std::uint32_t>(std::min(totalBlocks, kMax32));
+  return space;
+}
+
+std::optional<DiskFreeSpace> GetDiskFreeSpace(std::string_view rootPath) {
+  DiskFreeSpaceHook hook;
+  {
+    std::lock_guard lock(hookMutex);
+    hook = Hook();
+  }
+  if (hook) return hook(rootPath);
+  std::string folder = HostFolderToMeasure(rootPath);
+  if (folder.empty()) return std::nullopt;
+  struct statvfs st;
+  if (::statvfs(folder.c_str(), &st) != 0) return std::nullopt;
+  std::uint64_t blockSize = st.f_frsize ? st.f_frsize : st.f_bsize;
+  return DiskFreeSpaceFromBlocks(blockSize, st.f_bavail, st.f_blocks);
+}
+
+DiskFreeSpaceHook SetDiskFreeSpaceHook(DiskFreeSpaceHook hook) {
+  std::lock_guard lock(hookMutex);
+  return std::exchange(Hook(), std::move(hook));
+}
+
+} // namespace platform

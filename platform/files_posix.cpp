@@ -1,0 +1,95 @@
+// Files and folders by Windows path, with Windows attribute bits.
+#include "platform/files.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include "platform/paths.h"
+
+namespace platform {
+namespace {
+
+// The DOS attribute as Samba and Wine keep it: "0x22" in user.DOSATTRIB (Samba may
+// follow the text with a NUL and binary data).
+std::uint32_t DosAttribute(const std::string& hostPath) {
+  char value[256];
+  ssize_t n = ::getxattr(hostPath.c_str(), "user.DOSATTRIB", value, sizeof value - 1);
+  if (n <= 2) return 0;
+  value[n] = '\0';
+  if (value[0] != '0' || (value[1] != 'x' && value[1] != 'X')) return 0;
+  return static_cast<std::uint32_t>(std::strtoul(value + 2, nullptr, 16)) &
+         (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+          FILE_ATTRIBUTE_ARCHIVE);
+}
+
+std::uint32_t Attributes(const std::string& hostPath, std::string_view name, const struct stat& st) {
+  std::uint32_t attributes = DosAttribute(hostPath);
+  if (S_ISDIR(st.st_mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
+  if (name.size() > 1 && name[0] == '.' && name != "..") attributes |= FILE_ATTRIBUTE_HIDDEN;
+  if (::access(hostPath.c_str(), W_OK) != 0) attributes |= FILE_ATTRIBUTE_READONLY;
+  return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+}
+
+std::string_view LastComponent(std::string_view hostPath) {
+  auto slash = hostPath.rfind('/');
+  return slash == std::string_view::npos ? hostPath : hostPath.substr(slash + 1);
+}
+
+bool IsDriveRoot(std::string_view windowsPath) {
+  size_t end = windowsPath.find_last_not_of("\\/");
+  return end == 1 && windowsPath[1] == ':';
+}
+
+} // namespace
+
+std::uint32_t GetFileAttributes(std::string_view windowsPath) {
+  std::string host = HostPath(windowsPath);
+  struct stat st;
+  if (host.empty() || ::stat(host.c_str(), &st) != 0) return INVALID_FILE_ATTRIBUTES;
+  return Attributes(host, IsDriveRoot(windowsPath) ? std::string_view() : LastComponent(host), st);
+}
+
+std::vector<FindData> FindFiles(std::string_view windowsFolder) {
+  std::vector<FindData> found;
+  std::string host = HostPath(windowsFolder);
+  if (host.empty()) return found;
+  DIR* dir = ::opendir(host.c_str());
+  if (!dir) return found;
+  bool root = IsDriveRoot(windowsFolder);
+  if (!root) {
+    found.push_back({".", FILE_ATTRIBUTE_DIRECTORY, 0});
+    found.push_back({"..", FILE_ATTRIBUTE_DIRECTORY, 0});
+  }
+  std::string base = host == "/" ? host : host + "/";
+  while (dirent* d = ::readdir(dir)) {
+    std::string_view name = d->d_name;
+    if (name == "." || name == "..") continue;
+    std::string path = base + d->d_name;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) continue;  // a dangling link is no entry
+    found.push_back({std::string(name), Attributes(path, name, st),
+                     S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size)});
+  }
+  ::closedir(dir);
+  return found;
+}
+
+bool CreateDirectory(std::string_view windowsPath) {
+  std::string host = HostPath(windowsPath);
+  return !host.empty() && ::mkdir(host.c_str(), 0777) == 0;
+}
+
+bool FileExists(std::string_view windowsPath) {
+  return GetFileAttributes(windowsPath) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool DirectoryExists(std::string_view windowsPath) {
+  std::uint32_t a = GetFileAttributes(windowsPath);
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+} // namespace platform

@@ -1,0 +1,222 @@
+// Windows path text <-> host path through the drive map.
+#include "platform/paths.h"
+
+#include <dirent.h>
+#include <list>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/drivemap_internal.h"
+#include "platform/drives.h"
+
+namespace platform {
+namespace {
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+std::string AsciiLower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = AsciiLower(c);
+  return out;
+}
+
+// Case-insensitive lookups in big folders would read the whole folder each time;
+// this keeps the folded names of the last folders read, checked against the
+// folder's change time so a new or renamed entry is seen at once.
+class FolderIndex {
+public:
+  // The stored name in `folder` that equals `name` when ASCII case is ignored;
+  // empty when there is none. Of several, the smallest by byte order wins, so the
+  // answer does not depend on the order the file system lists them in.
+  std::string Find(const std::string& folder, std::string_view name) {
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    std::lock_guard lock(mutex_);
+    auto it = entries_.find(folder);
+    if (it == entries_.end() || it->second.ino != st.st_ino ||
+        it->second.mtime.tv_sec != st.st_mtim.tv_sec ||
+        it->second.mtime.tv_nsec != st.st_mtim.tv_nsec) {
+      if (it != entries_.end()) Forget(it);
+      it = Read(folder, st);
+    }
+    auto hit = it->second.names.find(AsciiLower(name));
+    return hit == it->second.names.end() ? std::string() : hit->second;
+  }
+
+private:
+  struct Entry {
+    ino_t ino;
+    timespec mtime;
+    std::unordered_map<std::string, std::string> names;  // folded -> stored
+    std::list<std::string>::iterator age;
+  };
+
+  void Forget(std::unordered_map<std::string, Entry>::iterator it) {
+    order_.erase(it->second.age);
+    entries_.erase(it);
+  }
+
+  std::unordered_map<std::string, Entry>::iterator Read(const std::string& folder,
+                                                        const struct stat& st) {
+    Entry entry{st.st_ino, st.st_mtim, {}, {}};
+    if (DIR* dir = ::opendir(folder.c_str())) {
+      while (dirent* d = ::readdir(dir)) {
+        std::string stored = d->d_name;
+        auto [slot, added] = entry.names.emplace(AsciiLower(stored), stored);
+        if (!added && stored < slot->second) slot->second = stored;
+      }
+      ::closedir(dir);
+    }
+    while (entries_.size() >= kFolders) Forget(entries_.find(order_.back()));
+    order_.push_front(folder);
+    entry.age = order_.begin();
+    return entries_.emplace(folder, std::move(entry)).first;
+  }
+
+  static constexpr size_t kFolders = 32;
+  std::mutex mutex_;
+  std::unordered_map<std::string, Entry> entries_;
+  std::list<std::string> order_;  // most recently read first
+};
+
+FolderIndex& Index() {
+  static FolderIndex index;
+  return index;
+}
+
+bool Exists(const std::string& hostPath) {
+  struct stat st;
+  return ::lstat(hostPath.c_str(), &st) == 0;
+}
+
+int DriveIndex(char c) {
+  c = AsciiLower(c);
+  return c >= 'a' && c <= 'z' ? c - 'a' : -1;
+}
+
+std::string HostFolderOf(int drive) {
+  auto map = CurrentDriveMap();
+  if (!map->folders[drive].empty()) return map->folders[drive];
+  // Like Wine's default z:, an unmapped Z: still reaches the host root, so a program
+  // that lies outside every drive keeps a usable path of its own.
+  return drive == 25 ? "/" : std::string();
+}
+
+// Splits "a\b\..\c" into components, resolving "." and ".." without climbing above
+// the root; blanks and doubled separators give no component.
+std::vector<std::string> Components(std::string_view text) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find_first_of("\\/", start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view part = text.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.emplace_back(part);
+    }
+    start = end + 1;
+  }
+  return parts;
+}
+
+std::string CurrentHostFolder() {
+  std::vector<char> buffer(4096);
+  while (!::getcwd(buffer.data(), buffer.size())) {
+    if (errno != ERANGE) return "/";
+    buffer.resize(buffer.size() * 2);
+  }
+  return buffer.data();
+}
+
+} // namespace
+
+std::string HostPath(std::string_view windowsPath) {
+  if (windowsPath.empty()) return {};
+  std::string full;
+  bool hasDrive = windowsPath.size() >= 2 && windowsPath[1] == ':' && DriveIndex(windowsPath[0]) >= 0;
+  bool rooted = !hasDrive && (windowsPath[0] == '\\' || windowsPath[0] == '/');
+  if (rooted && windowsPath.size() > 1 && (windowsPath[1] == '\\' || windowsPath[1] == '/'))
+    return {};  // UNC names have no drive to map through
+  if (hasDrive) {
+    std::string_view rest = windowsPath.substr(2);
+    bool driveRooted = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
+    std::string current = GetCurrentDirectory();
+    if (!driveRooted && !current.empty() && AsciiLower(current[0]) == AsciiLower(windowsPath[0]))
+      full = current + "\\" + std::string(rest);  // "C:name" is relative to C:'s current folder
+    else
+      full = std::string(windowsPath.substr(0, 2)) + "\\" + std::string(rest);
+  } else {
+    std::string current = GetCurrentDirectory();
+    if (current.size() < 2) return {};
+    full = rooted ? current.substr(0, 2) + std::string(windowsPath)
+                  : current + "\\" + std::string(windowsPath);
+  }
+
+  int drive = DriveIndex(full[0]);
+  std::string host = drive < 0 ? std::string() : HostFolderOf(drive);
+  if (host.empty()) return {};
+  bool found = true;  // once a component is missing, the rest is taken as given
+  for (const std::string& part : Components(std::string_view(full).substr(2))) {
+    std::string candidate = host == "/" ? "/" + part : host + "/" + part;
+    if (found && !Exists(candidate)) {
+      std::string stored = Index().Find(host, part);
+      if (stored.empty())
+        found = false;
+      else
+        candidate = host == "/" ? "/" + stored : host + "/" + stored;
+    }
+    host = std::move(candidate);
+  }
+  return host;
+}
+
+std::string WindowsPath(std::string_view hostPath) {
+  if (hostPath.empty() || hostPath[0] != '/') return {};
+  auto map = CurrentDriveMap();
+  int best = -1;
+  size_t bestLength = 0;
+  auto covers = [&](const std::string& folder) {
+    if (folder == "/") return true;
+    return hostPath.substr(0, folder.size()) == folder &&
+           (hostPath.size() == folder.size() || hostPath[folder.size()] == '/');
+  };
+  for (int i = 0; i < 26; ++i) {
+    const std::string& folder = map->folders[i];
+    if (folder.empty() || !covers(folder)) continue;
+    size_t length = folder == "/" ? 0 : folder.size();
+    if (best < 0 || length > bestLength) best = i, bestLength = length;
+  }
+  if (best < 0) best = 25, bestLength = 0;  // the implicit Z: of HostFolderOf
+  std::string result(1, static_cast<char>('A' + best));
+  result += ":";
+  std::string_view rest = hostPath.substr(bestLength);
+  for (char c : rest) result += c == '/' ? '\\' : c;
+  if (result.size() == 2) result += '\\';
+  // No trailing separator but for a drive root.
+  while (result.size() > 3 && result.back() == '\\') result.pop_back();
+  return result;
+}
+
+std::string ProgramFolder() {
+  std::vector<char> buffer(4096);
+  ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  if (n <= 0) return {};
+  std::string exe(buffer.data(), static_cast<size_t>(n));
+  std::string folder = WindowsPath(exe.substr(0, exe.rfind('/')).empty() ? "/" : exe.substr(0, exe.rfind('/')));
+  if (folder.back() != '\\') folder += '\\';
+  return folder;
+}
+
+std::string GetCurrentDirectory() { return WindowsPath(CurrentHostFolder()); }
+
+bool SetCurrentDirectory(std::string_view windowsPath) {
+  std::string host = HostPath(windowsPath);
+  return !host.empty() && ::chdir(host.c_str()) == 0;
+}
+
+} // namespace platform

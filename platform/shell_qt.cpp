@@ -1,0 +1,150 @@
+// The shell's display names and small icons, from the drive map and the desktop's
+// icon theme.
+#include "platform/shell.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStyle>
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "platform/drives.h"
+#include "platform/paths.h"
+
+namespace platform {
+namespace {
+
+// The offscreen and minimal platforms know no desktop theme: look for the icons
+// where the desktop keeps them, with Adwaita behind whatever theme is set.
+void MakeThemeReachable() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  if (QIcon::hasThemeIcon("folder")) return;
+  QStringList paths = QIcon::themeSearchPaths();
+  QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+  if (dataDirs.isEmpty()) dataDirs = "/usr/local/share:/usr/share";
+  for (const QByteArray& dir : dataDirs.split(':')) {
+    QString icons = QString::fromLocal8Bit(dir) + "/icons";
+    if (!dir.isEmpty() && !paths.contains(icons) && QDir(icons).exists()) paths << icons;
+  }
+  QIcon::setThemeSearchPaths(paths);
+  if (QIcon::fallbackThemeName().isEmpty()) QIcon::setFallbackThemeName("Adwaita");
+  if (QIcon::themeName().isEmpty()) QIcon::setThemeName("Adwaita");
+}
+
+// The style's own picture for a theme name, when the theme has none.
+QIcon StyleIcon(const std::string& name) {
+  QStyle* style = QApplication::style();
+  if (!style) return {};
+  QStyle::StandardPixmap which = QStyle::SP_DirIcon;
+  if (name == "folder-open") which = QStyle::SP_DirOpenIcon;
+  else if (name == "drive-harddisk") which = QStyle::SP_DriveHDIcon;
+  else if (name == "drive-removable-media") which = QStyle::SP_DriveFDIcon;
+  else if (name == "media-optical") which = QStyle::SP_DriveCDIcon;
+  else if (name == "network-server") which = QStyle::SP_DriveNetIcon;
+  else if (name == "text-x-generic") which = QStyle::SP_FileIcon;
+  return style->standardIcon(which);
+}
+
+bool IsDriveRoot(std::string_view path) {
+  if (path.size() < 2 || path[1] != ':') return false;
+  char c = path[0];
+  if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+  return path.size() == 2 || (path.size() == 3 && (path[2] == '\\' || path[2] == '/'));
+}
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+std::string DriveIconName(unsigned type) {
+  switch (type) {
+    case DRIVE_REMOVABLE: return "drive-removable-media";
+    case DRIVE_CDROM: return "media-optical";
+    case DRIVE_REMOTE: return "network-server";
+    default: return "drive-harddisk";
+  }
+}
+
+std::string DriveKind(unsigned type) {
+  switch (type) {
+    case DRIVE_REMOVABLE: return "Removable Disk";
+    case DRIVE_CDROM: return "CD Drive";
+    case DRIVE_REMOTE: return "Network Drive";
+    case DRIVE_RAMDISK: return "RAM Disk";
+    default: return "Local Disk";
+  }
+}
+
+std::string_view TrimSeparators(std::string_view path) {
+  while (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.remove_suffix(1);
+  return path;
+}
+
+std::string_view LastName(std::string_view path) {
+  auto cut = path.find_last_of("\\/");
+  return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
+} // namespace
+
+QIcon ShellImageList::Icon(int index) const {
+  if (index < 0 || index >= Count()) return {};
+  return icons_[static_cast<size_t>(index)];
+}
+
+int ShellImageList::IndexOf(const std::string& themeName) {
+  for (size_t i = 0; i < names_.size(); ++i)
+    if (names_[i] == themeName) return static_cast<int>(i);
+  MakeThemeReachable();
+  QIcon icon = QIcon::fromTheme(QString::fromStdString(themeName));
+  if (icon.isNull()) icon = StyleIcon(themeName);
+  names_.push_back(themeName);
+  icons_.push_back(icon);
+  return Count() - 1;
+}
+
+ShellImageList& SystemSmallImageList() {
+  static ShellImageList list;
+  return list;
+}
+
+ShellImageList* SHGetFileInfo(std::string_view windowsPath, SHFILEINFO* info, unsigned flags) {
+  ShellImageList& list = SystemSmallImageList();
+  if (windowsPath.empty()) return (flags & SHGFI_SYSICONINDEX) ? &list : nullptr;
+  SHFILEINFO result;
+  std::string icon;
+  if (IsDriveRoot(windowsPath)) {
+    char letter = UpperAscii(windowsPath[0]);
+    std::string root = {letter, ':', '\\'};
+    unsigned type = GetDriveType(root);
+    if (type == DRIVE_NO_ROOT_DIR || type == DRIVE_UNKNOWN) {
+      if (DriveHostFolder(letter).empty()) return nullptr;
+    }
+    if (flags & SHGFI_DISPLAYNAME) {
+      std::string label = VolumeLabel(letter);
+      result.displayName = (label.empty() ? DriveKind(type) : label) + " (" + letter + ":)";
+    }
+    icon = DriveIconName(type);
+  } else {
+    std::string_view trimmed = TrimSeparators(windowsPath);
+    bool folderSyntax = trimmed.size() != windowsPath.size();
+    std::string host = HostPath(trimmed);
+    struct stat st;
+    bool exists = !host.empty() && ::stat(host.c_str(), &st) == 0;
+    if (!exists && !folderSyntax) return nullptr;
+    // A trailing backslash names a folder; otherwise the file system says which.
+    bool folder = folderSyntax || S_ISDIR(st.st_mode);
+    if (flags & SHGFI_DISPLAYNAME) {
+      std::string_view name = exists ? std::string_view(host) : trimmed;
+      auto slash = name.find_last_of(exists ? "/" : "\\/");
+      result.displayName = std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
+      if (result.displayName.empty()) result.displayName = std::string(LastName(trimmed));
+    }
+    icon = !folder ? "text-x-generic" : (flags & SHGFI_OPENICON) ? "folder-open" : "folder";
+  }
+  if (flags & SHGFI_SYSICONINDEX) result.iIcon = list.IndexOf(icon);
+  if (info) *info = std::move(result);
+  return (flags & SHGFI_SYSICONINDEX) ? &list : nullptr;
+}
+
+} // namespace platform
