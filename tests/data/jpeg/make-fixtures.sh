@@ -16,6 +16,7 @@ convert -size 1x1 xc:'#3a7fc1' -depth 8 "$tmp/one.ppm"
 convert -size 7x3 -seed 3 plasma:green-purple -depth 8 "$tmp/seven.ppm"
 convert -size 8x479 gradient:navy-orange -depth 8 "$tmp/tall.ppm"
 convert -size 640x400 -seed 11 plasma:teal-gold -depth 8 "$tmp/wide.ppm"
+convert -size 509x462 gradient:skyblue-darkgreen -depth 8 "$tmp/design.ppm"
 
 cjpeg -quality 85 -outfile rgb.jpg "$tmp/colour.ppm"
 cjpeg -quality 85 -outfile grey.jpg "$tmp/grey.pgm"
@@ -28,6 +29,7 @@ cjpeg -quality 90 -outfile one.jpg "$tmp/one.ppm"
 cjpeg -quality 90 -outfile seven.jpg "$tmp/seven.ppm"
 cjpeg -quality 75 -outfile tall.jpg "$tmp/tall.ppm"
 cjpeg -quality 75 -outfile wide.jpg "$tmp/wide.ppm"
+cjpeg -quality 50 -outfile design.jpg "$tmp/design.ppm"
 convert "$tmp/colour.ppm" -colorspace CMYK -quality 85 cmyk.jpg
 
 python3 - <<'PY'
