@@ -1,0 +1,49 @@
+#pragma once
+// The modal dialog in which the user picks the folder to install into: a path
+// edit filled from a directory tree. OK makes sure the folder exists, offering to
+// create it (one level), and otherwise keeps the dialog open.
+#include <QDialog>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidgetItem;
+class Tdirtree;
+namespace Ui {
+class InstallDlg;
+}
+
+class TInstallDlg : public QDialog {
+  Q_OBJECT
+public:
+  // Modal results as the run tells them apart.
+  static constexpr int mrNone = 0;
+  static constexpr int mrOk = 1;
+  static constexpr int mrCancel = 2;
+
+  explicit TInstallDlg(QWidget* owner);
+  ~TInstallDlg() override;
+
+  QLineEdit* Edit1;
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QPushButton* Button1;
+  QPushButton* Button2;
+  Tdirtree* DirTree;
+
+  // Shows the dialog modally and returns mrOk or mrCancel.
+  int ShowModal();
+
+  // Handlers of the form's design.
+  void DirTreeChange(Tdirtree* Sender, QTreeWidgetItem* Node);
+  void FormCreate();
+  void Button1Click();
+
+  // The result the modal loop ends with; mrNone keeps the dialog open.
+  int ModalResult = mrNone;
+
+private:
+  std::unique_ptr<Ui::InstallDlg> ui_;
+};

@@ -1,0 +1,41 @@
+#include "cdmenu/install/processdlg.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "ui_processdlg.h"
+
+TProcessDlg::TProcessDlg(QWidget* owner) : QDialog(owner), ui_(std::make_unique<Ui::ProcessDlg>()) {
+  ui_->setupUi(this);
+  ProgressBar = ui_->ProgressBar;
+  ArcName = ui_->ArcName;
+  FileName = ui_->FileName;
+  CancelBtn = ui_->CancelBtn;
+  CancelBtn->setProperty("Tag", 0);
+  // A dialog frame of fixed size: no resizing, no minimise or maximise box.
+  setFixedSize(size());
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  setModal(false);
+  CancelBtn->setFocus();
+  connect(CancelBtn, &QPushButton::clicked, this, &TProcessDlg::CancelBtnClick);
+}
+
+TProcessDlg::~TProcessDlg() = default;
+
+int TProcessDlg::CancelTag() const { return CancelBtn->property("Tag").toInt(); }
+
+void TProcessDlg::CancelBtnClick() {
+  CancelBtn->setProperty("Tag", 1);
+  close();
+}
+
+void TProcessDlg::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// A thin RAII wrapper over the UnRAR library. The library's header and its
+// Windows-style macros stay inside unrararchive.cpp; callers see plain C++ types.
+// All paths here are host paths: the install run translates at this boundary.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace unrar {
+
+// Result codes of the library that the installer tells apart.
+enum Result : int {
+  Success = 0,
+  EndArchive = 10,
+  NoMemory = 11,
+  BadData = 12,
+  BadArchive = 13,
+  UnknownFormat = 14,
+  OpenError = 15,
+  CreateError = 16,
+  CloseError = 17,
+  ReadError = 18,
+  WriteError = 19,
+  SmallBuffer = 20,
+  Unknown = 21,
+};
+
+// Modes of the volume callback.
+constexpr int VolumeAsk = 0;     // the next volume is missing
+constexpr int VolumeNotify = 1;  // the next volume has been opened
+
+struct Header {
+  std::string volumePath;  // host path of the volume holding the member
+  std::string memberName;  // as stored, with the host's path separator
+  std::uint64_t unpackedSize = 0;
+  bool isDirectory = false;
+};
+
+// What the library calls back while headers are read and members are unpacked.
+// Both run on the calling thread; return false to make the library stop.
+class Listener {
+public:
+  virtual ~Listener() = default;
+  virtual bool ChangeVolume(const char* volumePath, int mode) = 0;
+  virtual bool ProcessData(const unsigned char* block, std::size_t size) = 0;
+};
+
+class Archive {
+public:
+  // Opens the archive (its first volume) for extraction. On failure returns null
+  // and sets `openResult` to the library's code; on success sets it to 0.
+  static std::unique_ptr<Archive> OpenForExtraction(const std::string& hostPath, int& openResult);
+  ~Archive();  // closes the archive
+  Archive(const Archive&) = delete;
+  Archive& operator=(const Archive&) = delete;
+
+  // Routes the library's callbacks to `listener` (which must outlive the archive or
+  // be replaced by null first).
+  void SetListener(Listener* listener);
+  // Reads the next member header: 0, or EndArchive/BadData/... when none follows.
+  int ReadHeader(Header& header);
+  // Unpacks the member just read into `hostFolder` with its stored path.
+  int Extract(const std::string& hostFolder);
+  // Moves past the member just read without writing it.
+  int Skip();
+
+private:
+  explicit Archive(void* handle) : handle_(handle) {}
+  void* handle_;
+  Listener* listener_ = nullptr;
+};
+
+}  // namespace unrar

@@ -1,0 +1,86 @@
+#pragma once
+// A disc in D: with copies of the RAR fixtures and an empty C: to install into,
+// with the message boxes scripted, plus helpers to compare unpacked trees.
+#include <QProcess>
+#include <QStringList>
+#include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/testsupport.h"
+
+namespace install_test {
+
+namespace fs = std::filesystem;
+using testing_support::DataDir;
+
+// Every entry under `root`: relative path -> contents, "<dir>" for folders.
+inline std::map<std::string, std::string> TreeOf(const fs::path& root) {
+  std::map<std::string, std::string> tree;
+  for (auto& entry : fs::recursive_directory_iterator(root)) {
+    std::string rel = fs::relative(entry.path(), root).string();
+    if (entry.is_directory()) {
+      tree[rel] = "<dir>";
+    } else {
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      tree[rel] = bytes.str();
+    }
+  }
+  return tree;
+}
+
+inline std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// What `unrar x` makes of the archive, unpacked into a fresh folder under `scratch`.
+inline fs::path UnrarReference(const fs::path& archive, const fs::path& scratch) {
+  fs::path out = scratch / "reference";
+  fs::create_directories(out);
+  QProcess unrar;
+  unrar.start("unrar", {"x", "-idq", "-y", QString::fromStdString(archive.string()),
+                        QString::fromStdString(out.string() + "/")});
+  EXPECT_TRUE(unrar.waitForFinished(60000));
+  EXPECT_EQ(unrar.exitCode(), 0) << "unrar x failed on " << archive;
+  return out;
+}
+
+inline std::vector<std::string> Texts(const std::vector<platform::MessageBoxCall>& calls) {
+  std::vector<std::string> texts;
+  for (auto& call : calls) texts.push_back(call.text);
+  return texts;
+}
+
+class DiscFixture : public ::testing::Test {
+protected:
+  DiscFixture() {
+    target = prefix.addDrive('C', std::string("hd"));
+    disc = prefix.addDrive('D', std::string("cdrom"));
+  }
+  // Copies fixtures from tests/data/rar to the disc; returns the first one's host path.
+  fs::path Copy(std::initializer_list<const char*> names) {
+    fs::path first;
+    for (const char* name : names) {
+      fs::copy_file(DataDir() / "rar" / name, disc / name, fs::copy_options::overwrite_existing);
+      if (first.empty()) first = disc / name;
+    }
+    return first;
+  }
+  fs::path CopySet() { return Copy({"set.part1.rar", "set.part2.rar", "set.part3.rar"}); }
+
+  testing_support::TempPrefix prefix;
+  testing_support::TempDir scratch;
+  testing_support::ScriptedMessageBoxes boxes;
+  fs::path target, disc;
+};
+
+}  // namespace install_test

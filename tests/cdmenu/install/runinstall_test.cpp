@@ -1,0 +1,93 @@
+// The whole install run: directory dialog, Install.Ini, extraction.
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include "cdmenu/config/inifile.h"
+#include "cdmenu/install/installdlg.h"
+#include "cdmenu/install/processdlg.h"
+#include "installfixture.h"
+#include "platform/paths.h"
+
+namespace install_test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class RunInstallTest : public DiscFixture {
+protected:
+  RunInstallTest() {
+    // The program folder (the test's own) must lie on a drive for the Rar key to
+    // be joined to it; the key then climbs from there to the disc.
+    prefix.addDrive('Z', fs::path("/"), "", false);
+  }
+  // Writes Install.Ini on the disc with a Rar key naming `archive` on the disc.
+  TIniFile Ini(const char* archive) {
+    std::string ini = "[Config]\r\n";
+    if (archive) {
+      std::string folder = platform::ProgramFolder();
+      std::string climb;
+      for (std::size_t i = folder.find('\\') + 1; i < folder.size(); ++i)
+        if (folder[i] == '\\') climb += "..\\";
+      std::string discPath = (disc / archive).string().substr(1);
+      std::replace(discPath.begin(), discPath.end(), '/', '\\');
+      ini += "Rar=" + climb + discPath + "\r\n";
+    }
+    std::ofstream(disc / "Install.Ini") << ini;
+    return TIniFile("D:\\Install.Ini");
+  }
+  // Answers the directory dialog when it comes up.
+  void AnswerDialog(std::function<void(TInstallDlg*)> act) {
+    QTimer::singleShot(0, [act] {
+      auto* dlg = qobject_cast<TInstallDlg*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(dlg) << "no directory dialog";
+      act(dlg);
+    });
+  }
+  InstallProgress progress;
+};
+
+TEST_F(RunInstallTest, CancelledDialogDoesNothing) {
+  Copy({"stored.rar"});
+  TIniFile ini = Ini("stored.rar");
+  AnswerDialog([](TInstallDlg* dlg) { dlg->Button2->click(); });
+  EXPECT_TRUE(RunInstall(nullptr, progress, ini));
+  EXPECT_THAT(boxes.calls(), IsEmpty());
+  EXPECT_TRUE(fs::is_empty(target));
+}
+
+TEST_F(RunInstallTest, WithoutRarKeyNothingIsFound) {
+  TIniFile ini = Ini(nullptr);
+  AnswerDialog([](TInstallDlg* dlg) { dlg->Button1->click(); });
+  EXPECT_FALSE(RunInstall(nullptr, progress, ini));
+  EXPECT_THAT(Texts(boxes.calls()), ElementsAre("Can't find file to extract.\rProcess stopped..."));
+}
+
+TEST_F(RunInstallTest, InstallsIntoChosenFolderAndRefusesASecondRun) {
+  fs::path archive = Copy({"stored.rar"});
+  TIniFile ini = Ini("stored.rar");
+  AnswerDialog([](TInstallDlg* dlg) {
+    EXPECT_EQ(dlg->Edit1->text(), "C:\\");
+    dlg->Button1->click();
+  });
+  // A second Install click arriving while the first run pumps messages.
+  int nested = 0;
+  QTimer second;
+  QObject::connect(&second, &QTimer::timeout, [&] {
+    if (!progress.ProcessDlg || nested > 0) return;
+    ++nested;
+    InstallProgress other;
+    EXPECT_TRUE(RunInstall(nullptr, other, ini));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a second dialog came up";
+  });
+  second.start(0);
+  EXPECT_TRUE(RunInstall(nullptr, progress, ini));
+  second.stop();
+  EXPECT_EQ(nested, 1);
+  EXPECT_THAT(Texts(boxes.calls()), ElementsAre("Files extracted sucessfully"));
+  EXPECT_EQ(TreeOf(target), TreeOf(UnrarReference(archive, scratch.path())));
+}
+
+}  // namespace
+}  // namespace install_test

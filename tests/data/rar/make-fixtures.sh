@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Makes the RAR5 archives the installer tests unpack. Needs `rar` (Debian non-free)
+# and python3. The archives are committed; run this again only to change them.
+#
+#   game.rar          compressed: nested folders, an empty file, an empty folder,
+#                     a member of a few MB
+#   stored.rar        the same small members, stored (-m0), no big member
+#   set.partN.rar     a volume set (-v100k): a small member, then an
+#                     incompressible one spread over all volumes
+#   empty.rar         an archive without members
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+python3 - "$work" <<'PY'
+import os, random, sys
+root = sys.argv[1]
+rnd = random.Random(1998)
+def write(rel, data):
+    path = os.path.join(root, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+# small tree
+write("tree/README.TXT", b"Welcome to the game.\r\n" * 40)
+write("tree/DATA/SOUND/INTRO.WAV", bytes(rnd.getrandbits(8) for _ in range(20000)))
+write("tree/DATA/EMPTY.TXT", b"")
+os.makedirs(os.path.join(root, "tree/DATA/EMPTYDIR"))
+# a few MB that compress well but not to nothing
+words = [b"level", b"map", b"sprite", b"sound", b"wall", b"door", b"monster", b"key"]
+lines = []
+size = 0
+while size < 3 * 1024 * 1024:
+    line = b" ".join(rnd.choice(words) for _ in range(12)) + b" %d\r\n" % rnd.getrandbits(8)
+    lines.append(line)
+    size += len(line)
+write("big/DATA/LEVELS.DAT", b"".join(lines)[: 3 * 1024 * 1024])
+# volume set content
+write("set/DATA/MOVIE.BIN", bytes(rnd.getrandbits(8) for _ in range(300000)))
+write("set/DATA/ZLAST.TXT", b"after the volume switch\r\n" * 10)
+PY
+
+cp -r "$work/big/DATA" "$work/tree/" 2>/dev/null || true
+# DATA/LEVELS.DAT joins the compressed archive only
+rm -f "$here"/*.rar
+(cd "$work/tree" && rar a -r -m3 -ma5 -idq -tsm- -tsc- -tsa- "$here/game.rar" README.TXT DATA)
+rm "$work/tree/DATA/LEVELS.DAT"
+(cd "$work/tree" && rar a -r -m0 -ma5 -idq "$here/stored.rar" README.TXT DATA)
+(cd "$work/set" && rar a -r -m0 -ma5 -idq -v100k "$here/set.rar" DATA)
+# an archive without members (rar will not write one): signature, main header and
+# end-of-archive header of the RAR5 format, written by hand
+python3 - "$here/empty.rar" <<'PY'
+import sys, zlib
+def block(body):
+    size = bytes([len(body)])
+    return zlib.crc32(size + body).to_bytes(4, "little") + size + body
+with open(sys.argv[1], "wb") as f:
+    f.write(b"Rar!\x1a\x07\x01\x00" + block(b"\x01\x00\x00") + block(b"\x05\x00\x00"))
+PY
+ls -l "$here"
