@@ -44,6 +44,7 @@ public:
                     bool createFolder = true);
   // Maps the drive to a folder under the prefix's own temporary folder.
   fs::path addDrive(char letter, const std::string& type = "");
+  fs::path addDrive(char letter, const char* type) { return addDrive(letter, std::string(type)); }
   // Appends raw text to system.reg (e.g. a DirectX version key).
   void addRegistryText(const std::string& text);
   const fs::path& path() const { return root_.path(); }
