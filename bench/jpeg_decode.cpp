@@ -10,7 +10,6 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -57,13 +56,14 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  std::ifstream in(inFile, std::ios::binary);
+  std::ifstream in(inFile, std::ios::binary | std::ios::ate);
   if (!in) {
     std::cerr << "jpeg_decode: cannot open " << inFile << "\n";
     return 1;
   }
-  const std::vector<std::uint8_t> jpeg{std::istreambuf_iterator<char>(in),
-                                       std::istreambuf_iterator<char>()};
+  std::vector<std::uint8_t> jpeg(static_cast<std::size_t>(in.tellg()));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
   try {
     const std::vector<std::uint8_t> bmp = DecodeJpegToBmp(jpeg, options);
     std::ofstream out(outFile, std::ios::binary);

@@ -2,6 +2,7 @@
 // the IJG's wrbmp.c, writing only the Windows form of BMP.
 #include "cdmenu/jpeg/bmpwriter.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <jerror.h>
@@ -21,12 +22,15 @@ constexpr unsigned kColorTableEntries = 256;
 constexpr unsigned kColorTableSize = kColorTableEntries * 4;
 
 // Writes into the target stream at its position; returns the count written. The
-// stream has been sized to the whole file before the first write.
+// stream's room was set to the whole file before the first write, so writes at
+// its end append without reallocating.
 std::size_t WriteStream(BmpStream* stream, const void* data, std::size_t count) {
   std::vector<std::uint8_t>& bytes = *stream->bytes;
-  if (stream->position >= bytes.size()) return 0;
-  if (count > bytes.size() - stream->position) count = bytes.size() - stream->position;
-  std::memcpy(bytes.data() + stream->position, data, count);
+  const auto* from = static_cast<const std::uint8_t*>(data);
+  if (stream->position > bytes.size() || count > bytes.capacity() - stream->position) return 0;
+  const std::size_t overwrite = std::min(count, bytes.size() - stream->position);
+  std::memcpy(bytes.data() + stream->position, from, overwrite);
+  bytes.insert(bytes.end(), from + overwrite, from + count);
   stream->position += count;
   return count;
 }
@@ -115,8 +119,9 @@ void FinishOutput(j_decompress_ptr cinfo, bmp_writer_ptr writer) {
   const std::uint32_t file_size =
       header_size + static_cast<std::uint32_t>(writer->row_width) * cinfo->output_height;
 
-  // Size the stream once, to the final size.
-  writer->output_stream->bytes->assign(file_size, 0);
+  // Size the stream once, to the final size (room only: every byte gets written).
+  writer->output_stream->bytes->clear();
+  writer->output_stream->bytes->reserve(file_size);
   writer->output_stream->position = 0;
 
   std::uint8_t file_header[kFileHeaderSize] = {};

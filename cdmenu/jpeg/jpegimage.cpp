@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "platform/errors.h"
@@ -25,10 +25,18 @@ void TJPEGImage::setFileName(const std::string& windowsPath) {
     Decode();
     return;
   }
-  std::ifstream file(platform::HostPath(windowsPath), std::ios::binary);
+  const std::string hostPath = platform::HostPath(windowsPath);
+  std::error_code error;
+  // A folder opens as a stream here but cannot be opened as a file on Windows.
+  if (hostPath.empty() || std::filesystem::is_directory(hostPath, error))
+    throw platform::EFOpenError(windowsPath);
+  std::ifstream file(hostPath, std::ios::binary | std::ios::ate);
+  const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
+  if (size < 0) throw platform::EFOpenError(windowsPath);
+  auto bytes = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(size));
+  file.seekg(0);
+  file.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
   if (!file) throw platform::EFOpenError(windowsPath);
-  auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(file),
-                                                          std::istreambuf_iterator<char>());
   jpegData_ = std::move(bytes);
   Decode();  // the file stays open until here; the stream closes it on every path
 }

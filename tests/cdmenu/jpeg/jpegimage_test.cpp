@@ -25,6 +25,7 @@ protected:
     drive_ = prefix_.addDrive('c', std::string("hd"));
     for (const char* name : {"wide.jpg", "rgb.jpg", "tall.jpg", "truncated.jpg", "cmyk.jpg"})
       fs::copy_file(Fixture(name), drive_ / name);
+    fs::create_directory(drive_ / "folder.jpg");
   }
 
   // The control as the menu window's design has it.
@@ -159,6 +160,7 @@ TEST_F(JpegImageTest, FailuresKeepPictureAndSize) {
       {"C:\\truncated.jpg", "Premature end of JPEG file", "truncated.jpg"},
       {"C:\\cmyk.jpg", "BMP output must be grayscale or RGB", "cmyk.jpg"},
       {"Q:\\wide.jpg", "Cannot open file Q:\\wide.jpg", nullptr},  // drive not mapped
+      {"C:\\folder.jpg", "Cannot open file C:\\folder.jpg", nullptr},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.fileName);
