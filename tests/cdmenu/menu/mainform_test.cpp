@@ -1,0 +1,154 @@
+// The menu window built from Install.Ini: layout, colours, hover, clicks, cursor
+// and icon, on Qt's offscreen platform.
+#include <gtest/gtest.h>
+
+#include "menufixture.h"
+
+using namespace testing_support;
+
+namespace {
+
+TEST_F(MenuTest, WithoutInstallIniEverythingTakesItsDefault) {
+  TMainForm& f = Open();
+  EXPECT_EQ(f.size(), QSize(509, 479));
+  EXPECT_EQ(f.windowTitle(), "MainForm");
+  EXPECT_TRUE(f.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(f.pos(), QPoint((800 - 509) / 2, (800 - 479) / 2));  // offscreen screen is 800x800
+  EXPECT_EQ(f.BottomPanel->geometry(), QRect(0, 462, 509, 17));
+  struct Row { TColorPanel* button; QRect geometry; const char* caption; };
+  const Row rows[] = {{f.InstallButton, {10, 10, 70, 20}, "Install"},
+                      {f.NfoButton, {10, 35, 70, 20}, "Nfo"},
+                      {f.DizButton, {10, 60, 70, 20}, "Diz"},
+                      {f.QuitButton, {10, 85, 70, 20}, "Quit"}};
+  for (const auto& row : rows) {
+    EXPECT_EQ(row.button->geometry(), row.geometry) << row.caption;
+    EXPECT_EQ(row.button->Caption(), row.caption);
+    EXPECT_EQ(row.button->font().pointSize(), 8) << row.caption;
+    EXPECT_FALSE(row.button->font().bold()) << row.caption;
+    EXPECT_EQ(PixelOf(row.button, {5, 5}), QColor(Qt::white)) << row.caption;
+  }
+  EXPECT_EQ(f.GameName->text(), "");
+  EXPECT_EQ(f.EditorName->text(), "");
+  EXPECT_TRUE(f.GameName->font().bold());    // the game name is bold by default
+  EXPECT_FALSE(f.EditorName->font().bold());
+  EXPECT_EQ(PixelOf(&f, {300, 300}), QColor(Qt::white));
+  EXPECT_EQ(PixelOf(f.BottomPanel, {100, 10}), QColor(Qt::white));
+  EXPECT_FALSE(platform::ApplicationCursorShowing());
+}
+
+TEST_F(MenuTest, ButtonsAndBarFollowTheFile) {
+  WriteIni("[Nfo]\nTop = 40 \nLeft=-5\nWidth=$64\nHeight=30\nColor=clNavy\nCaption=Read me\n"
+           "FontColor=clYellow\nFontSize=12\nFontName=" + std::string(40, 'F') + "\nFontStyle=266\n"
+           "[Quit]\nTop=40px\nCaption=\nColor=clBtnFace\n"
+           "[GameName]\nCaption=Space Game\nFontStyle=0\nFontColor=clRed\n"
+           "[editorname]\nCaption=Publisher Ltd\nfontstyle=11\n"
+           "[BottomPanel]\nColor=clGray\n");
+  TMainForm& f = Open();
+  EXPECT_EQ(f.NfoButton->geometry(), QRect(-5, 40, 100, 30));
+  EXPECT_EQ(f.NfoButton->Caption(), "Read me");
+  EXPECT_EQ(f.NfoButton->font().pointSize(), 12);
+  EXPECT_EQ(f.NfoButton->font().family(), QString(31, 'F'));
+  EXPECT_TRUE(f.NfoButton->font().bold());
+  EXPECT_EQ(PixelOf(f.NfoButton, {50, 3}), QColor(0, 0, 0x80));
+  EXPECT_EQ(f.NfoButton->FontColor(), QColor(0xFF, 0xFF, 0));
+  EXPECT_EQ(f.QuitButton->geometry(), QRect(10, 85, 70, 20));
+  EXPECT_EQ(f.QuitButton->Caption(), "Quit");
+  EXPECT_EQ(PixelOf(f.QuitButton, {5, 5}), QColor(Qt::white));
+  EXPECT_EQ(f.GameName->text(), "Space Game");
+  EXPECT_FALSE(f.GameName->font().bold());
+  EXPECT_EQ(f.GameName->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
+  EXPECT_TRUE(f.EditorName->font().bold() && f.EditorName->font().italic());
+  // The publisher name grows to the left and keeps its right edge.
+  EXPECT_EQ(f.EditorName->x() + f.EditorName->width(), 506);
+  EXPECT_EQ(f.GameName->x(), 3);
+  EXPECT_EQ(PixelOf(f.BottomPanel, {250, 10}), QColor(0x80, 0x80, 0x80));
+}
+
+TEST_F(MenuTest, HoverReadsTheFileAnewAtEveryEntryAndExit) {
+  WriteIni("[Install]\nColor=clSilver\nMouseColor=clRed\nMouseFontColor=clWhite\n[Nfo]\nColor=clLime\n");
+  TMainForm& f = Open();
+  QPoint inside(20, 10), outside(300, 300);
+  QTest::mouseMove(&f, outside);
+  QTest::mouseMove(&f, f.InstallButton->geometry().topLeft() + inside);
+  EXPECT_EQ(PixelOf(f.InstallButton, {5, 5}), QColor(0xFF, 0, 0));
+  EXPECT_EQ(f.InstallButton->FontColor(), QColor(Qt::white));
+  QTest::mouseMove(&f, outside);
+  EXPECT_EQ(PixelOf(f.InstallButton, {5, 5}), QColor(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(f.InstallButton->FontColor(), QColor(Qt::black));
+
+  // No hover keys: no change while hovered.
+  QTest::mouseMove(&f, f.NfoButton->geometry().topLeft() + inside);
+  EXPECT_EQ(PixelOf(f.NfoButton, {5, 5}), QColor(0, 0xFF, 0));
+  QTest::mouseMove(&f, outside);
+
+  // Edited while running: a new hover colour, and a removed Color makes it white.
+  WriteIni("[Install]\nMouseColor=clBlue\n");
+  QTest::mouseMove(&f, f.InstallButton->geometry().topLeft() + inside);
+  EXPECT_EQ(PixelOf(f.InstallButton, {5, 5}), QColor(0, 0, 0xFF));
+  QTest::mouseMove(&f, outside);
+  EXPECT_EQ(PixelOf(f.InstallButton, {5, 5}), QColor(Qt::white));
+}
+
+TEST_F(MenuTest, DizAndNfoOpenTheirFilesInNotepad) {
+  WriteIni("[Config]\nDiz=File Id.diz\nNfo=\n");
+  TMainForm& f = Open();
+  fs::path bin = prefix.path() / "bin";
+  WriteScript(bin / "NotePad.exe", "exit 0");
+  ScopedEnv path("PATH", bin.string());
+  RecordedLaunches launches;
+  QTest::mouseClick(f.DizButton, Qt::LeftButton);
+  QTest::mouseClick(f.DizButton, Qt::LeftButton);  // every click starts a new one
+  QTest::mouseClick(f.NfoButton, Qt::LeftButton);  // empty value: nothing
+  ASSERT_EQ(launches.launches().size(), 2u);
+  EXPECT_EQ(launches.launches()[0].program, (bin / "NotePad.exe").string());
+  // The value with its blank arrives as one file name, unquoted.
+  EXPECT_EQ(launches.launches()[0].arguments, std::vector<std::string>{(disc / "File Id.diz").string()});
+}
+
+TEST_F(MenuTest, StartProcessBuildsTheNotepadCommandLine) {
+  WriteIni("[Config]\nNfo=README.TXT\n");
+  TMainForm& f = Open();
+  std::vector<std::string> lines;
+  // The command line itself, as a Windows program would see it.
+  fs::path bin = prefix.path() / "bin";
+  WriteScript(bin / "NotePad.exe", "exit 0");
+  ScopedEnv path("PATH", bin.string());
+  RecordedLaunches launches;
+  EXPECT_TRUE(TMainForm::StartProcess("NotePad.exe D:\\README.TXT"));
+  QTest::mouseClick(f.NfoButton, Qt::LeftButton);
+  ASSERT_EQ(launches.launches().size(), 2u);
+  EXPECT_EQ(launches.launches()[1].arguments, launches.launches()[0].arguments);
+}
+
+TEST_F(MenuTest, QuitClosesTheWindowAtOnce) {
+  TMainForm& f = Open();
+  ScriptedMessageBoxes boxes;
+  QTest::mouseClick(f.QuitButton, Qt::LeftButton);
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_TRUE(boxes.calls().empty());  // nothing is asked
+}
+
+TEST_F(MenuTest, CursorAndIconFromTheDisc) {
+  fs::copy_file(fs::path(CDMENU_SOURCE_DIR) / "samples" / "disc" / "spinner.ani", disc / "spinner.ani");
+  fs::copy_file(fs::path(CDMENU_SOURCE_DIR) / "samples" / "disc" / "disc.ico", disc / "disc.ico");
+  WriteIni("[Cursor]\nCursor=SPINNER.ANI\n[Icon]\nIcon=disc.ico\n");
+  QApplication::setWindowIcon(QIcon());
+  Open();
+  EXPECT_TRUE(platform::ApplicationCursorShowing());
+  EXPECT_EQ(platform::ApplicationCursor(), 1);
+  EXPECT_FALSE(QApplication::windowIcon().isNull());
+}
+
+TEST_F(MenuTest, BrokenCursorShowsTheArrowAndBrokenIconTheErrorBox) {
+  std::ofstream(disc / "bad.cur") << "nothing";
+  WriteIni("[Cursor]\nCursor=bad.cur\n[Icon]\nIcon=missing.ico\n");
+  ScriptedMessageBoxes boxes;
+  Open();
+  EXPECT_FALSE(platform::ApplicationCursorShowing());
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, "Cannot open file D:\\missing.ico.");
+  EXPECT_EQ(boxes.calls()[0].caption, "Menu_tests");
+  EXPECT_EQ(boxes.calls()[0].flags, platform::MB_OK | platform::MB_ICONERROR);
+}
+
+} // namespace
