@@ -114,11 +114,12 @@ TEST_F(TreeTest, UserClicksAndKeysGoThroughTheExpandQuery) {
   QTreeWidgetItem* drive = DriveNode(tree, 'C');
   QRect r = tree.visualItemRect(drive);
   QPoint branch(r.left() - tree.indentation() / 2, r.center().y());
+  const std::string before = tree.Directory();
 
   QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, branch);
   EXPECT_EQ(asked, 1);
   EXPECT_FALSE(drive->isExpanded());
-  EXPECT_EQ(tree.Directory(), "?");  // the button does not select
+  EXPECT_EQ(tree.Directory(), before);  // the button does not select
   EXPECT_EQ(ChildTexts(drive), Texts{"games"});  // read all the same
 
   allow = true;
