@@ -1,0 +1,98 @@
+# Helpers for end-to-end tests: a private Xvfb display, windows found by name,
+# the real pointer and keys through xdotool, screenshots read back with ImageMagick.
+# Source it from a test script that runs under `set -euo pipefail`.
+
+e2e_work=$(mktemp -d)
+e2e_xvfb_pid=
+e2e_cleanup_hooks=()
+
+e2e_cleanup() {
+  local hook
+  for hook in "${e2e_cleanup_hooks[@]}"; do eval "$hook" || true; done
+  [ -n "$e2e_xvfb_pid" ] && kill "$e2e_xvfb_pid" 2>/dev/null || true
+  rm -rf "$e2e_work"
+}
+trap e2e_cleanup EXIT
+
+# Runs a command at exit (before the display goes away).
+on_exit() { e2e_cleanup_hooks+=("$1"); }
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Starts Xvfb on a free display of the given size (default 1024x768) and exports DISPLAY.
+start_x() {
+  local size=${1:-1024x768}
+  exec 5> "$e2e_work/display"
+  Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp > "$e2e_work/xvfb.log" 2>&1 &
+  e2e_xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$e2e_work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$e2e_work/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -1 "$e2e_work/display")"
+  export QT_QPA_PLATFORM=xcb
+}
+
+# Prints the id of the first visible window whose name is exactly $1; fails after $2
+# seconds (default 30).
+wait_window() {
+  local pattern id
+  pattern=$(printf '%s' "$1" | sed 's/[][\\.*^$?+(){}|]/\\&/g')
+  id=$(timeout "${2:-30}" xdotool search --sync --onlyvisible --name "^$pattern\$" | head -1) ||
+    fail "no window \"$1\""
+  echo "$id"
+}
+
+# Prints "x y" of a window's top-left corner on the screen.
+window_origin() {
+  xdotool getwindowgeometry --shell "$1" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}'
+}
+
+# Saves a screenshot of the whole screen as PNG at $1.
+screenshot() { import -window root "png:$1"; }
+
+# Prints "r,g,b" of the screen pixel at x=$1 y=$2 (takes a fresh screenshot).
+pixel_at() {
+  local shot="$e2e_work/pixel.png"
+  screenshot "$shot"
+  convert "$shot" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
+}
+
+# Waits until the pixel at x=$1 y=$2 is $3 ("r,g,b"), for at most $4 seconds (default 10).
+wait_pixel() {
+  local deadline=$((SECONDS + ${4:-10})) got
+  while true; do
+    got=$(pixel_at "$1" "$2")
+    [ "$got" = "$3" ] && return 0
+    [ $SECONDS -ge $deadline ] && fail "pixel at $1,$2 is $got, expected $3"
+    sleep 0.2
+  done
+}
+
+# Waits for process $1 to end, for at most $2 seconds (default 10).
+wait_exit() {
+  local deadline=$((SECONDS + ${2:-10}))
+  while kill -0 "$1" 2>/dev/null; do
+    [ $SECONDS -ge $deadline ] && fail "process $1 still runs"
+    sleep 0.1
+  done
+}
+
+# A Wine-style prefix under the work folder: make_prefix <letter>:<folder>[:<type>] ...
+# exports WINEPREFIX.
+make_prefix() {
+  local prefix="$e2e_work/prefix" spec letter folder type
+  mkdir -p "$prefix/dosdevices"
+  printf 'WINE REGISTRY Version 2\n\n[Software\\\\Wine\\\\Drives] 1700000000\n' > "$prefix/system.reg"
+  for spec in "$@"; do
+    IFS=: read -r letter folder type <<< "$spec"
+    mkdir -p "$folder"
+    ln -sfn "$folder" "$prefix/dosdevices/$letter:"
+    [ -n "$type" ] && printf '"%s:"="%s"\n' "$letter" "$type" >> "$prefix/system.reg"
+  done
+  export WINEPREFIX="$prefix"
+}
