@@ -94,7 +94,8 @@ wait_file() {
 }
 
 # The launcher is linked against the DirectX setup library, which lies next to it.
-readelf -d "$BIN/dxcheck" | grep -q 'NEEDED.*\[libdsetup\.so\]' || fail "dxcheck does not need libdsetup.so"
+dynamic=$(readelf -d "$BIN/dxcheck")
+grep -q 'NEEDED.*\[libdsetup\.so\]' <<< "$dynamic" || fail "dxcheck does not need libdsetup.so"
 [ -e "$BIN/libdsetup.so" ] || fail "libdsetup.so is not next to dxcheck"
 
 start_x
@@ -104,7 +105,8 @@ start_x
 prepare "" 1
 launch
 # The boxes carry the launcher's own icon (a 48-pixel picture among its sizes).
-xprop -id "$(wait_window "Velkaro")" _NET_WM_ICON | grep -q 'Icon (48 x 48)' || fail "the box has no icon"
+icon=$(xprop -id "$(wait_window "Velkaro")" _NET_WM_ICON)
+grep -q 'Icon (48 x 48)' <<< "$icon" || fail "the box has no icon"
 press "Velkaro" Return
 press "Installationsfel!" Return
 finish
