@@ -23,7 +23,8 @@ class JpegImageTest : public ::testing::Test {
 protected:
   void SetUp() override {
     drive_ = prefix_.addDrive('c', std::string("hd"));
-    for (const char* name : {"wide.jpg", "rgb.jpg", "tall.jpg", "truncated.jpg", "cmyk.jpg"})
+    for (const char* name : {"wide.jpg", "rgb.jpg", "tall.jpg", "truncated.jpg", "cmyk.jpg",
+                             "not-jpeg.jpg", "no-image.jpg", "huge-header.jpg"})
       fs::copy_file(Fixture(name), drive_ / name);
     fs::create_directory(drive_ / "folder.jpg");
   }
@@ -159,6 +160,9 @@ TEST_F(JpegImageTest, FailuresKeepPictureAndSize) {
       {"C:\\missing.jpg", "Cannot open file C:\\missing.jpg", nullptr},
       {"C:\\truncated.jpg", "Premature end of JPEG file", "truncated.jpg"},
       {"C:\\cmyk.jpg", "BMP output must be grayscale or RGB", "cmyk.jpg"},
+      {"C:\\not-jpeg.jpg", "Not a JPEG file: starts with 0x89 0x50", "not-jpeg.jpg"},
+      {"C:\\no-image.jpg", "JPEG datastream contains no image", "no-image.jpg"},
+      {"C:\\huge-header.jpg", "Insufficient memory (case 0)", "huge-header.jpg"},
       {"Q:\\wide.jpg", "Cannot open file Q:\\wide.jpg", nullptr},  // drive not mapped
       {"C:\\folder.jpg", "Cannot open file C:\\folder.jpg", nullptr},
   };
