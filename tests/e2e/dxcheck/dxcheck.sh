@@ -3,42 +3,12 @@
 # real keys, a temporary Wine prefix, a fake wine and systemctl first on PATH and a
 # fake game on the disc that record what ran.
 set -euo pipefail
+. "$(dirname "$0")/../lib.sh"
 
 BIN=${CDMENU_BIN:?CDMENU_BIN must name the folder of the built programs}
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -d "$work/run/records" ] && ls "$work/run/records" >&2
-  [ -f "$work/run/dxcheck.log" ] && cat "$work/run/dxcheck.log" >&2
-  exit 1
-}
-
-start_x() {
-  exec 5> "$work/display"
-  Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(head -1 "$work/display")"
-}
-
-# The window of a message box by its caption; fails after 30 seconds.
-wait_window() {
-  local id pattern
-  pattern=$(printf '%s' "$1" | sed 's/[][\\.*^$?+(){}|]/\\&/g')  # the caption taken literally
-  id=$(timeout 30 xdotool search --sync --onlyvisible --name "^$pattern\$" | head -1) || fail "no window \"$1\""
-  echo "$id"
-}
+run="$e2e_work/run"
+rec="$run/records"
+dxcheck_pid=
 
 # Focuses the box with that caption and presses a key in it.
 press() {
@@ -51,38 +21,31 @@ press() {
 # A fresh disc, prefix and record folder for one run; $1 is the DirectX version
 # recorded in the registry ("" for none), $2 the fake setup's exit code.
 prepare() {
-  rm -rf "$work/run"
-  mkdir -p "$work/run/c" "$work/run/disc/Data" "$work/run/prefix/dosdevices" "$work/run/bin" "$work/run/records"
-  ln -s "$work/run/c" "$work/run/prefix/dosdevices/c:"
-  ln -s "$work/run/disc" "$work/run/prefix/dosdevices/d:"
-  {
-    printf 'WINE REGISTRY Version 2\n\n[Software\\\\Wine\\\\Drives] 1700000000\n"d:"="cdrom"\n\n'
-    if [ -n "$1" ]; then
-      printf '[Software\\\\Microsoft\\\\DirectX] 1700000000\n"Version"="%s"\n' "$1"
-    fi
-  } > "$work/run/prefix/system.reg"
-  local rec="$work/run/records"
-  printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/wine"\npwd >> "%s/wine"\nexit %d\n' "$rec" "$rec" "$2" \
-    > "$work/run/bin/wine"
-  printf '#!/bin/sh\necho "$@" >> "%s/systemctl"\n' "$rec" > "$work/run/bin/systemctl"
+  rm -rf "$run" "$e2e_work/prefix"
+  mkdir -p "$run/disc/Data" "$run/bin" "$rec"
+  make_prefix "c:$run/c" "d:$run/disc:cdrom"
+  if [ -n "$1" ]; then
+    printf '\n[Software\\\\Microsoft\\\\DirectX] 1700000000\n"Version"="%s"\n' "$1" >> "$WINEPREFIX/system.reg"
+  fi
+  printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/wine"\npwd >> "%s/wine"\nexit %d\n' "$rec" "$rec" "$2" > "$run/bin/wine"
+  printf '#!/bin/sh\necho "$@" >> "%s/systemctl"\n' "$rec" > "$run/bin/systemctl"
   printf '#!/bin/sh\npwd > "%s/game.tmp" && mv "%s/game.tmp" "%s/game"\n' "$rec" "$rec" "$rec" \
-    > "$work/run/disc/Data/Durmask.exe"
-  printf 'MZ' > "$work/run/disc/Data/DXSETUP.EXE"
-  chmod +x "$work/run/bin/wine" "$work/run/bin/systemctl" "$work/run/disc/Data/Durmask.exe"
+    > "$run/disc/Data/Durmask.exe"
+  printf 'MZ' > "$run/disc/Data/DXSETUP.EXE"
+  chmod +x "$run/bin/wine" "$run/bin/systemctl" "$run/disc/Data/Durmask.exe"
 }
 
 # Starts dxcheck from the disc's root folder (D:\).
 launch() {
-  (cd "$work/run/disc" && WINEPREFIX="$work/run/prefix" PATH="$work/run/bin:$PATH" QT_QPA_PLATFORM=xcb \
-     exec "$BIN/dxcheck") > "$work/run/dxcheck.log" 2>&1 &
+  (cd "$run/disc" && PATH="$run/bin:$PATH" exec "$BIN/dxcheck") > "$run/dxcheck.log" 2>&1 &
   dxcheck_pid=$!
 }
 
 finish() {
   local rc=0
-  timeout 30 tail --pid="$dxcheck_pid" -f /dev/null || fail "dxcheck did not end"
+  wait_exit "$dxcheck_pid" 30
   wait "$dxcheck_pid" || rc=$?
-  [ "$rc" -eq 0 ] || { cat "$work/run/dxcheck.log" >&2; fail "dxcheck ended with $rc"; }
+  [ "$rc" -eq 0 ] || { cat "$run/dxcheck.log" >&2; fail "dxcheck ended with $rc"; }
 }
 
 wait_file() {
@@ -92,6 +55,8 @@ wait_file() {
   done
   fail "$2"
 }
+
+on_exit '[ -n "$dxcheck_pid" ] && kill "$dxcheck_pid" 2>/dev/null'
 
 # The launcher is linked against the DirectX setup library, which lies next to it.
 dynamic=$(readelf -d "$BIN/dxcheck")
@@ -110,10 +75,10 @@ grep -q 'Icon (48 x 48)' <<< "$icon" || fail "the box has no icon"
 press "Velkaro" Return
 press "Installationsfel!" Return
 finish
-wait_file "$work/run/records/game" "the game did not start after a failed installation"
-[ "$(cat "$work/run/records/game")" = "$work/run/disc/Data" ] || fail "game ran in $(cat "$work/run/records/game")"
-[ "$(cat "$work/run/records/wine")" = "$(printf '%s\n%s' "$work/run/disc/Data/DXSETUP.EXE" "$work/run/disc/Data")" ] \
-  || fail "wine ran: $(cat "$work/run/records/wine")"
+wait_file "$rec/game" "the game did not start after a failed installation"
+[ "$(cat "$rec/game")" = "$run/disc/Data" ] || fail "game ran in $(cat "$rec/game")"
+[ "$(cat "$rec/wine")" = "$(printf '%s\n%s' "$run/disc/Data/DXSETUP.EXE" "$run/disc/Data")" ] ||
+  fail "wine ran: $(cat "$rec/wine")"
 echo "ok: failed installation starts the game"
 
 # 2. An older DirectX; Enter says Yes; the setup succeeds and Escape says No to the
@@ -123,10 +88,10 @@ launch
 press "Velkaro" Return
 press "Starta om?" Escape
 finish
-[ -e "$work/run/records/wine" ] || fail "the setup did not run"
+[ -e "$rec/wine" ] || fail "the setup did not run"
 sleep 1
-[ ! -e "$work/run/records/game" ] || fail "the game started after an installation"
-[ ! -e "$work/run/records/systemctl" ] || fail "a restart was asked for"
+[ ! -e "$rec/game" ] || fail "the game started after an installation"
+[ ! -e "$rec/systemctl" ] || fail "a restart was asked for"
 echo "ok: installation, no restart"
 
 # 3. Escape says No to the question: nothing is installed or started.
@@ -135,13 +100,13 @@ launch
 press "Velkaro" Escape
 finish
 sleep 1
-[ ! -e "$work/run/records/wine" ] || fail "the setup ran after No"
-[ ! -e "$work/run/records/game" ] || fail "the game started after No"
+[ ! -e "$rec/wine" ] || fail "the setup ran after No"
+[ ! -e "$rec/game" ] || fail "the game started after No"
 echo "ok: No to the question"
 
 # 4. DirectX 5 installed: no box at all, the game starts.
 prepare "4.05.00.0155" 0
 launch
 finish
-wait_file "$work/run/records/game" "the game did not start"
+wait_file "$rec/game" "the game did not start"
 echo "ok: recent DirectX starts the game"
