@@ -351,6 +351,24 @@ TEST_F(LauncherTest, StartsTheGame) {
   EXPECT_EQ(ReadText(records_ / "game-ran"), (disc_ / "Data").string() + "\n");
   EXPECT_TRUE(boxes_.calls().empty());
 
+  // The real game is a Windows program: it runs under wine, in D:\Data.
+  fs::path script = disc_ / "Data" / "Durmask.exe";
+  fs::rename(script, disc_ / "Data" / "game.sh");
+  std::ofstream(script) << "MZ game";
+  fs::permissions(script, fs::perms::owner_all);
+  ASSERT_TRUE(platform::SetCurrentDirectory("D:\\"));
+  {
+    RecordedLaunches launches;
+    dxcheck::Run(dxcheck::LinkedSetupLibrary());
+    ASSERT_EQ(launches.launches().size(), 1u);
+    const auto& launch = launches.launches()[0];
+    EXPECT_EQ(fs::path(launch.program).filename(), "wine");
+    EXPECT_EQ(launch.arguments, std::vector<std::string>{script.string()});
+    EXPECT_EQ(launch.workingFolder, (disc_ / "Data").string());
+  }
+  fs::remove(script);
+  fs::rename(disc_ / "Data" / "game.sh", script);
+
   fs::remove(records_ / "game-ran");
   fs::remove_all(disc_ / "Data");
   WriteGame(disc_);
