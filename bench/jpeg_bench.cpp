@@ -1,8 +1,10 @@
 // jpeg_bench: the picture decode with the menu window's settings (256 colours,
 // two-pass quantization, Floyd-Steinberg dithering, integer DCT) into the BMP
 // stream, against djpeg -bmp -colors 256 on the same files. Both run as whole
-// processes; the median wall time of several runs and the peak memory (largest
-// resident set) of each are printed, with the ratio ours / djpeg.
+// processes, interleaved; the medians of wall time and of CPU time (user +
+// system, steadier on a shared machine) and the peak memory (largest resident
+// set) of each are printed, with the ratio ours / djpeg. Build it without the
+// sanitizers (e.g. -DCMAKE_BUILD_TYPE=Release -DCDMENU_SANITIZE=OFF).
 //
 //   jpeg_bench [runs]      (jpeg_decode is looked up next to this program)
 //
