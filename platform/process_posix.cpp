@@ -90,8 +90,10 @@ Launch PrepareLaunch(const std::string& program, std::vector<std::string> argume
       launch.program = wine;
     }
   }
-  char buffer[4096];
-  if (::getcwd(buffer, sizeof buffer)) launch.workingFolder = buffer;
+  if (char* folder = ::getcwd(nullptr, 0)) {  // any length
+    launch.workingFolder = folder;
+    std::free(folder);
+  }
   return launch;
 }
 

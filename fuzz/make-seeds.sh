@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the seed corpora of the fuzz targets from small valid files: the sample
+# disc, the picture fixtures, and a few hand-written profiles.
+set -euo pipefail
+cd "$(dirname "$0")"
+rm -rf seeds && mkdir -p seeds/profile seeds/cursor seeds/jpeg
+cp ../samples/disc/Install.Ini seeds/profile/sample.ini
+printf '[Nfo]\n Top = 40 \nLeft=$10\n[nfo]\nTop=1\n;c\n[Config]\nDiz="a b.txt"\n' > seeds/profile/rules.ini
+printf '\xef\xbb\xbf[Quit]\r\nCaption=Caf\xc3\xa9\r\nColor=clRed\r\n' > seeds/profile/utf8.ini
+printf '[Quit]\nCaption=Caf\xe9\nFontStyle=266\n' > seeds/profile/cp1252.ini
+cp ../samples/disc/arrow.cur ../samples/disc/spinner.ani ../samples/disc/disc.ico seeds/cursor/
+# One byte of options (0: the window's) before each small picture.
+for f in one seven grey progressive restart arithmetic rgb s422; do
+  for o in 0 1 2 3; do
+    { printf "\\x0$o"; cat "../tests/data/jpeg/$f.jpg"; } > "seeds/jpeg/$f-$o"
+  done
+done
