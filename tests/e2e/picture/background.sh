@@ -32,11 +32,14 @@ read -r wx wy < <(window_origin "$win")
 [ "$wx" = $(( (800 - 640) / 2 )) ] && [ "$wy" = $(( (600 - 417) / 2 )) ] || fail "window at $wx,$wy is not centred"
 
 # Points of the picture clear of the button, the credit label and the bar.
-sleep 0.5
+expected_at() {
+  convert "$e2e_work/expected.bmp" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
+}
+wait_pixel $((wx + 320)) $((wy + 200)) "$(expected_at 320 200)"   # painted by now
 screenshot "$e2e_work/screen.png"
-for point in "320 200" "100 300" "600 60" "639 399" "0 399"; do
+for point in "100 300" "600 60" "639 399" "0 399"; do
   read -r x y <<< "$point"
-  want=$(convert "$e2e_work/expected.bmp" -format "%[fx:int(255*p{$x,$y}.r)],%[fx:int(255*p{$x,$y}.g)],%[fx:int(255*p{$x,$y}.b)]" info:)
+  want=$(expected_at "$x" "$y")
   sx=$((wx + x)) sy=$((wy + y))
   got=$(convert "$e2e_work/screen.png" -format "%[fx:int(255*p{$sx,$sy}.r)],%[fx:int(255*p{$sx,$sy}.g)],%[fx:int(255*p{$sx,$sy}.b)]" info:)
   [ "$got" = "$want" ] || fail "picture pixel $x,$y is $got on screen, expected $want"
