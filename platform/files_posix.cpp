@@ -79,6 +79,7 @@ std::vector<FindData> FindFiles(std::string_view windowsFolder) {
 }
 
 bool CreateDirectory(std::string_view windowsPath) {
+  if (windowsPath.find_first_of("*?\"<>|") != std::string_view::npos) return false;  // invalid in Windows names
   std::string host = HostPath(windowsPath);
   return !host.empty() && ::mkdir(host.c_str(), 0777) == 0;
 }
