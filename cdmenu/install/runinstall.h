@@ -4,9 +4,10 @@
 #include <QPointer>
 #include <cstdint>
 
+#include "cdmenu/install/processdlg.h"
+
 class QWidget;
 class TIniFile;
-class TProcessDlg;
 
 // State of the running extraction, kept by the menu window for the run's callbacks.
 struct InstallProgress {

@@ -1,11 +1,13 @@
 // The whole install run: directory dialog, Install.Ini, extraction.
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
 #include "cdmenu/config/inifile.h"
 #include "cdmenu/install/installdlg.h"
 #include "cdmenu/install/processdlg.h"
+#include "cdmenu/install/runinstall.h"
 #include "installfixture.h"
 #include "platform/paths.h"
 
@@ -37,14 +39,21 @@ protected:
     std::ofstream(disc / "Install.Ini") << ini;
     return TIniFile("D:\\Install.Ini");
   }
-  // Answers the directory dialog when it comes up.
+  // Answers the directory dialog once it is up in its modal loop (events may be
+  // pumped before that, while the tree reads the drives).
   void AnswerDialog(std::function<void(TInstallDlg*)> act) {
-    QTimer::singleShot(0, [act] {
+    answer = std::move(act);
+    QObject::connect(&poll, &QTimer::timeout, [this] {
       auto* dlg = qobject_cast<TInstallDlg*>(QApplication::activeModalWidget());
-      ASSERT_TRUE(dlg) << "no directory dialog";
+      if (!dlg || !answer) return;
+      auto act = std::move(answer);
+      answer = nullptr;
       act(dlg);
     });
+    poll.start(10);
   }
+  QTimer poll;
+  std::function<void(TInstallDlg*)> answer;
   InstallProgress progress;
 };
 
