@@ -8,6 +8,7 @@
 #   set.partN.rar     a volume set (-v100k): a small member, then an
 #                     incompressible one spread over all volumes
 #   empty.rar         an archive without members
+# It also makes the sample disc's archive, samples/disc/GAME.RAR.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -58,4 +59,18 @@ def block(body):
 with open(sys.argv[1], "wb") as f:
     f.write(b"Rar!\x1a\x07\x01\x00" + block(b"\x01\x00\x00") + block(b"\x05\x00\x00"))
 PY
-ls -l "$here"
+
+# The sample disc's game: a few small files and one bigger member, so the
+# progress bar has something to show.
+sample=$work/sample
+mkdir -p "$sample/DATA/SOUND" "$sample/DATA/LEVELS" "$sample/SAVES"
+printf 'Durmask: The Lost Pass\r\nStart the game with DURMASK.EXE.\r\n' > "$sample/README.TXT"
+for n in 1 2 3; do
+  for i in $(seq 2000); do printf 'row %d of level %d: wall wall door floor floor key\r\n' "$i" "$n"; done \
+    > "$sample/DATA/LEVELS/LEVEL$n.MAP"
+done
+python3 -c 'import random,sys; r=random.Random(7); sys.stdout.buffer.write(bytes(r.getrandbits(4) for _ in range(300000)))' \
+  > "$sample/DATA/SOUND/INTRO.WAV"
+rm -f "$here/../../../samples/disc/GAME.RAR"
+(cd "$sample" && rar a -r -m3 -ma5 -idq "$here/../../../samples/disc/GAME.RAR" README.TXT DATA SAVES)
+ls -l "$here" "$here/../../../samples/disc/GAME.RAR"
