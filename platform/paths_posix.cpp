@@ -145,7 +145,7 @@ std::string HostPath(std::string_view windowsPath) {
   if (hasDrive) {
     std::string_view rest = windowsPath.substr(2);
     bool driveRooted = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
-    std::string current = GetCurrentDirectory();
+    std::string current = driveRooted ? std::string() : GetCurrentDirectory();  // only "C:name" needs it
     if (!driveRooted && !current.empty() && AsciiLower(current[0]) == AsciiLower(windowsPath[0]))
       full = current + "\\" + std::string(rest);  // "C:name" is relative to C:'s current folder
     else

@@ -127,18 +127,24 @@ ShellImageList* SHGetFileInfo(std::string_view windowsPath, SHFILEINFO* info, un
     icon = DriveIconName(type);
   } else {
     std::string_view trimmed = TrimSeparators(windowsPath);
-    bool folderSyntax = trimmed.size() != windowsPath.size();
-    std::string host = HostPath(trimmed);
-    struct stat st;
-    bool exists = !host.empty() && ::stat(host.c_str(), &st) == 0;
-    if (!exists && !folderSyntax) return nullptr;
     // A trailing backslash names a folder; otherwise the file system says which.
-    bool folder = folderSyntax || S_ISDIR(st.st_mode);
+    bool folder = trimmed.size() != windowsPath.size();
+    if (!folder) {
+      std::string host = HostPath(trimmed);
+      struct stat st;
+      if (host.empty() || ::stat(host.c_str(), &st) != 0) return nullptr;
+      folder = S_ISDIR(st.st_mode);
+    }
     if (flags & SHGFI_DISPLAYNAME) {
-      std::string_view name = exists ? std::string_view(host) : trimmed;
-      auto slash = name.find_last_of(exists ? "/" : "\\/");
-      result.displayName = std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
-      if (result.displayName.empty()) result.displayName = std::string(LastName(trimmed));
+      // The host path holds the name as stored when the entry exists, and the
+      // name as given when it does not.
+      std::string host = HostPath(trimmed);
+      std::string_view name = host.empty() ? LastName(trimmed) : std::string_view(host);
+      if (!host.empty()) {
+        auto slash = name.rfind('/');
+        if (slash != std::string_view::npos) name = name.substr(slash + 1);
+      }
+      result.displayName = std::string(name);
     }
     icon = !folder ? "text-x-generic" : (flags & SHGFI_OPENICON) ? "folder-open" : "folder";
   }
