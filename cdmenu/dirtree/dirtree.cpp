@@ -14,6 +14,7 @@
 #include "cdmenu/dirtree/treeguards.h"
 #include "platform/drives.h"
 #include "platform/files.h"
+#include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
 #include "platform/text.h"
@@ -158,9 +159,12 @@ void Tdirtree::RecreateWnd() {
   CreateWnd();
 }
 
+// Qt entry points run the tree's work as event handlers: an exception from an
+// event of ours (OnAddDir, OnExpanding, OnChange...) is shown by the standard
+// error box instead of unwinding through Qt.
 void Tdirtree::showEvent(QShowEvent* event) {
   QTreeWidget::showEvent(event);
-  HandleNeeded();
+  platform::RunHandler([this] { HandleNeeded(); });
 }
 
 void Tdirtree::ApplyWindowStyles() {
@@ -462,7 +466,12 @@ void Tdirtree::Select(QTreeWidgetItem* node) {
 
 void Tdirtree::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTreeWidget::currentChanged(current, previous);
-  Change(itemFromIndex(current));
+  // The view makes the first node current when it gets the focus with none;
+  // like the caret of a Windows tree, the current node is also the selected one.
+  if (current.isValid() && !selectionModel()->isSelected(current))
+    selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+  QTreeWidgetItem* node = itemFromIndex(current);
+  platform::RunHandler([this, node] { Change(node); });
 }
 
 void Tdirtree::Change(QTreeWidgetItem* node) {
@@ -495,7 +504,7 @@ void Tdirtree::mousePressEvent(QMouseEvent* event) {
   QTreeWidgetItem* node = itemAt(event->position().toPoint());
   if (node && event->button() == Qt::LeftButton && node->childCount() > 0 &&
       OnBranch(node, event->position().toPoint())) {
-    node->isExpanded() ? CollapseNode(node) : ExpandNode(node);
+    platform::RunHandler([&] { node->isExpanded() ? CollapseNode(node) : ExpandNode(node); });
     event->accept();
     return;
   }
@@ -513,7 +522,8 @@ void Tdirtree::mouseDoubleClickEvent(QMouseEvent* event) {
     QTreeWidget::mouseDoubleClickEvent(event);  // itemDoubleClicked, OnDblClick
     if (!self) return;
   }
-  if (node->childCount() > 0) node->isExpanded() ? CollapseNode(node) : ExpandNode(node);
+  if (node->childCount() > 0)
+    platform::RunHandler([&] { node->isExpanded() ? CollapseNode(node) : ExpandNode(node); });
   event->accept();
 }
 
@@ -524,12 +534,12 @@ void Tdirtree::keyPressEvent(QKeyEvent* event) {
     const bool back = isRightToLeft() ? event->key() == Qt::Key_Right : event->key() == Qt::Key_Left;
     const bool plus = event->key() == Qt::Key_Plus || event->key() == Qt::Key_Asterisk;
     if ((forward || plus) && !node->isExpanded() && node->childCount() > 0) {
-      ExpandNode(node);
+      platform::RunHandler([&] { ExpandNode(node); });
       event->accept();
       return;
     }
     if ((back || event->key() == Qt::Key_Minus) && node->isExpanded()) {
-      CollapseNode(node);
+      platform::RunHandler([&] { CollapseNode(node); });
       event->accept();
       return;
     }

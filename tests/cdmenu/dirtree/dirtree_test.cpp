@@ -1,5 +1,6 @@
 // The drive level, reading on expansion, the filters and the events of the tree.
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <algorithm>
 #include <stdexcept>
@@ -327,4 +328,48 @@ TEST_F(TreeTest, CollapsingMovesAHiddenSelectionToTheNode) {
   EXPECT_TRUE(tree.CollapseNode(games));
   EXPECT_EQ(tree.Directory(), "C:\\GAMES\\");
   EXPECT_EQ(collapsed, 1);
+}
+
+TEST_F(TreeTest, FailingEventDuringUserInputIsShownAndTheTreeGoesOn) {
+  mk(c, "games/old");
+  testing_support::ScriptedMessageBoxes boxes;
+  ProbeTree tree;
+  tree.resize(300, 300);
+  tree.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+  tree.SetOnAddDir([](std::string name, bool&) {
+    if (name == "C:\\GAMES\\old\\") throw std::runtime_error("Cannot look at " + name);
+  });
+  QTreeWidgetItem* drive = DriveNode(tree, 'C');
+  tree.setCurrentItem(drive);
+  QTest::keyClick(&tree, Qt::Key_Right);  // reads GAMES one level ahead: OnAddDir throws
+
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, "Cannot look at C:\\GAMES\\old\\.");
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(drive->isExpanded());
+  EXPECT_EQ(Entry(tree, Child(drive, "games")), "iC:\\GAMES\\");
+}
+
+TEST_F(TreeTest, EditableLabelsLeaveThePathsAlone) {
+  mk(c, "games");
+  ProbeTree tree;
+  tree.resize(300, 300);
+  tree.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+  tree.SetDirectory("c:\\games");
+  QTest::keyClick(&tree, Qt::Key_F2);
+  EXPECT_FALSE(tree.Editing());  // Readonly: no editing
+
+  tree.SetReadonly(false);
+  QTest::keyClick(&tree, Qt::Key_F2);
+  ASSERT_TRUE(tree.Editing());
+  auto* editor = tree.viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setText("Renamed");
+  emit tree.itemDelegate()->commitData(editor);
+  emit tree.itemDelegate()->closeEditor(editor);
+  EXPECT_EQ(Text(tree.Selected()), "Renamed");
+  EXPECT_EQ(tree.Directory(), "C:\\GAMES\\");
+  EXPECT_TRUE(std::filesystem::is_directory(c / "games"));
 }

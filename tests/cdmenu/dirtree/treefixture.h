@@ -16,6 +16,7 @@ public:
   using Tdirtree::AttrAccepted;
   using Tdirtree::ReadDrives;
   using Tdirtree::ReadSubDirs;
+  bool Editing() const { return state() == QAbstractItemView::EditingState; }
 };
 
 inline std::string Text(const QTreeWidgetItem* node) { return node->text(0).toStdString(); }
