@@ -454,7 +454,6 @@ bool Tdirtree::CollapseNode(QTreeWidgetItem* node) {
 QTreeWidgetItem* Tdirtree::Selected() const { return handleAllocated_ ? currentItem() : nullptr; }
 
 void Tdirtree::Select(QTreeWidgetItem* node) {
-  HandleNeeded();
   if (node) {
     std::vector<QTreeWidgetItem*> ancestors;
     for (QTreeWidgetItem* p = node->parent(); p; p = p->parent()) ancestors.push_back(p);
