@@ -1,7 +1,8 @@
 // Installing a ~200 MB archive through the real extraction run (progress dialog
 // shown, messages pumped per member and per block, offscreen) against `unrar x`
 // on the same archive. Prints the median wall time of each over several runs and
-// their ratio (run / unrar x; 1.00 is as fast as unrar).
+// their ratio (run / unrar x; 1.00 is as fast as unrar). For scale it also times a
+// bare loop over the library's calls (no dialog, no message pump).
 //
 // The archive is made once per invocation with `rar` in a temporary folder.
 #include <QApplication>
@@ -24,7 +25,7 @@
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 
 namespace {
 
@@ -66,6 +67,15 @@ void MakeContent(const fs::path& root) {
   for (int i = 0; i < 400; ++i) write("DATA/SPRITES/S" + std::to_string(i) + ".BMP", 40u << 10, 4);
 }
 
+// The library's calls alone: read a header, unpack it, until the end.
+void PlainLoop(const fs::path& archivePath, const fs::path& target) {
+  int result = 0;
+  auto archive = unrar::Archive::OpenForExtraction(archivePath.string(), result);
+  if (!archive) return;
+  unrar::Header header;
+  while (archive->ReadHeader(header) == 0) archive->Extract(target.string());
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -104,28 +114,33 @@ int main(int argc, char** argv) {
   setenv("WINEPREFIX", prefix.c_str(), 1);
   platform::ReloadDriveMap();
 
-  std::vector<double> ours, reference;
+  std::vector<double> ours, reference, plain;
   for (int i = 0; i < kRuns; ++i) {
-    // Alternate the order so neither side always finds a warm page cache.
-    for (int side = 0; side < 2; ++side) {
-      bool runOurs = (side == 0) == (i % 2 == 0);
+    // Rotate the order so no side always finds a warm page cache.
+    for (int step = 0; step < 3; ++step) {
+      int side = (step + i) % 3;
       fs::remove_all(target);
       fs::create_directories(target);
       ::sync();
       auto start = Clock::now();
-      if (runOurs) {
+      if (side == 0) {
         InstallProgress progress;
         ExtractArchive(nullptr, progress, "D:\\GAME.RAR", [] { return std::string("C:\\"); });
         ours.push_back(Seconds(start));
-      } else {
+      } else if (side == 1) {
         Run({"unrar", "x", "-idq", "-y", (disc / "GAME.RAR").string(), target.string() + "/"});
         reference.push_back(Seconds(start));
+      } else {
+        PlainLoop(disc / "GAME.RAR", target);
+        plain.push_back(Seconds(start));
       }
     }
-    std::printf("run %d: install %.3f s, unrar x %.3f s\n", i + 1, ours.back(), reference.back());
+    std::printf("run %d: install %.3f s, unrar x %.3f s, bare loop %.3f s\n", i + 1, ours.back(),
+                reference.back(), plain.back());
     std::fflush(stdout);
   }
-  double a = Median(ours), b = Median(reference);
+  double a = Median(ours), b = Median(reference), c = Median(plain);
+  std::printf("bare library loop vs unrar x: median %.3f s vs %.3f s, ratio %.2f\n", c, b, c / b);
   std::printf("install run vs unrar x: median %.3f s vs %.3f s, ratio %.2f\n", a, b, a / b);
   fs::remove_all(work);
   return 0;

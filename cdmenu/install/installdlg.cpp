@@ -3,8 +3,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 #include "cdmenu/dirtree/dirtree.h"
+#include "cdmenu/install/centering.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "ui_installdlg.h"
@@ -72,4 +74,9 @@ void TInstallDlg::Button1Click() {
                          platform::MB_OK | platform::MB_ICONERROR);
   }
   ModalResult = mrNone;
+}
+
+void TInstallDlg::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) CenterOnScreen(this);
+  QDialog::showEvent(event);
 }

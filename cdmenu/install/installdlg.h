@@ -44,6 +44,9 @@ public:
   // The result the modal loop ends with; mrNone keeps the dialog open.
   int ModalResult = mrNone;
 
+protected:
+  void showEvent(QShowEvent* event) override;
+
 private:
   std::unique_ptr<Ui::InstallDlg> ui_;
 };

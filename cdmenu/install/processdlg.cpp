@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "cdmenu/install/centering.h"
 #include "ui_processdlg.h"
 
 TProcessDlg::TProcessDlg(QWidget* owner) : QDialog(owner), ui_(std::make_unique<Ui::ProcessDlg>()) {
@@ -38,4 +39,9 @@ void TProcessDlg::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+void TProcessDlg::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) CenterOnScreen(this);
+  QDialog::showEvent(event);
 }

@@ -30,6 +30,7 @@ public slots:
   void CancelBtnClick();
 
 protected:
+  void showEvent(QShowEvent* event) override;
   // Escape does nothing here: only Cancel (or Enter/Space on it) stops the run.
   void keyPressEvent(QKeyEvent* event) override;
 

@@ -88,6 +88,20 @@ TEST_F(ExtractRunTest, ShowsMemberAndVolumeNames) {
   EXPECT_TRUE(nested) << "member shown with its folders";
 }
 
+TEST_F(ExtractRunTest, NonAsciiNamesShowAndLandInUtf8) {
+  Copy({"names.rar"});
+  std::vector<std::string> names;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (TProcessDlg* dlg = progress.ProcessDlg) names.push_back(dlg->FileName->text().toStdString());
+  });
+  watch.start(0);
+  EXPECT_TRUE(Run("D:\\names.rar"));
+  EXPECT_THAT(Texts(boxes.calls()), ElementsAre(kSuccess));
+  EXPECT_EQ(ReadFile(target / "DATA" / "\u00c4ndring \u00dc.txt"), "Gr\u00fc\u00dfe\r\n");
+  EXPECT_NE(std::find(names.begin(), names.end(), "DATA/\u00c4ndring \u00dc.txt"), names.end());
+}
+
 TEST_F(ExtractRunTest, VolumeSetShowsEachVolumeAndUnpacksLikeUnrar) {
   fs::path first = CopySet();
   std::vector<std::string> volumes;

@@ -8,6 +8,7 @@
 #   set.partN.rar     a volume set (-v100k): a small member, then an
 #                     incompressible one spread over all volumes
 #   empty.rar         an archive without members
+#   names.rar         a member whose name is not ASCII (UTF-8 on the host)
 # It also makes the sample disc's archive, samples/disc/GAME.RAR.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -49,6 +50,9 @@ rm -f "$here"/*.rar
 rm "$work/tree/DATA/LEVELS.DAT"
 (cd "$work/tree" && rar a -r -m0 -ma5 -idq "$here/stored.rar" README.TXT DATA)
 (cd "$work/set" && rar a -r -m0 -ma5 -idq -v100k "$here/set.rar" DATA)
+mkdir -p "$work/names/DATA"
+printf 'Grüße\r\n' > "$work/names/DATA/Ändring Ü.txt"
+(cd "$work/names" && rar a -r -m3 -ma5 -idq "$here/names.rar" DATA)
 # an archive without members (rar will not write one): signature, main header and
 # end-of-archive header of the RAR5 format, written by hand
 python3 - "$here/empty.rar" <<'PY'
