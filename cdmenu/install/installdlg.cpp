@@ -7,6 +7,7 @@
 
 #include "cdmenu/dirtree/dirtree.h"
 #include "cdmenu/install/centering.h"
+#include "cdmenu/install/dialogfont.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "ui_installdlg.h"
@@ -21,6 +22,7 @@ TInstallDlg::TInstallDlg(QWidget* owner) : QDialog(owner), ui_(std::make_unique<
   Button2 = ui_->Button2;
   DirTree = ui_->DirTree;
 
+  UseDesignFont(this, {Label1, Label2, Label3});
   setFixedSize(size());
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);

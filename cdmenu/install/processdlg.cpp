@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "cdmenu/install/centering.h"
+#include "cdmenu/install/dialogfont.h"
 #include "ui_processdlg.h"
 
 TProcessDlg::TProcessDlg(QWidget* owner) : QDialog(owner), ui_(std::make_unique<Ui::ProcessDlg>()) {
@@ -16,6 +17,7 @@ TProcessDlg::TProcessDlg(QWidget* owner) : QDialog(owner), ui_(std::make_unique<
   CancelBtn = ui_->CancelBtn;
   CancelBtn->setProperty("Tag", 0);
   // A dialog frame of fixed size: no resizing, no minimise or maximise box.
+  UseDesignFont(this, {ui_->Label1, ui_->Label3});
   setFixedSize(size());
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);

@@ -1,6 +1,9 @@
 // The callbacks and message tables on their own.
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "cdmenu/install/extractrun.h"
@@ -57,12 +60,29 @@ TEST_F(CallbackTest, EmptyMemberLeavesBarAtZero) {
   EXPECT_EQ(Bar(), 0);
 }
 
-TEST_F(CallbackTest, CancelStopsAtNextBlock) {
-  run.StartMember(100);
-  dialog->show();
-  dialog->CancelBtnClick();
-  EXPECT_FALSE(dialog->isVisible());
-  EXPECT_EQ(ProcessDataCallback(run, nullptr, 10), 0);
+TEST(ProcessDlgCancel, ButtonEnterAndSpaceStopAtNextBlock) {
+  struct Row {
+    const char* name;
+    std::function<void(TProcessDlg*)> press;
+  } rows[] = {
+      {"click", [](TProcessDlg* d) { d->CancelBtn->click(); }},
+      {"Enter (default button)", [](TProcessDlg* d) { QTest::keyClick(d, Qt::Key_Return); }},
+      {"Space on the focused button", [](TProcessDlg* d) { QTest::keyClick(d->CancelBtn, Qt::Key_Space); }},
+  };
+  for (auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    InstallProgress progress;
+    TProcessDlg dialog(nullptr);
+    InstallRun run(nullptr, progress);
+    run.SetDialog(&dialog);
+    run.StartMember(100);
+    dialog.show();
+    EXPECT_EQ(ProcessDataCallback(run, nullptr, 10), 1);
+    row.press(&dialog);
+    EXPECT_FALSE(dialog.isVisible()) << "the dialog hides at once";
+    EXPECT_EQ(dialog.CancelTag(), 1);
+    EXPECT_EQ(ProcessDataCallback(run, nullptr, 10), 0);
+  }
 }
 
 TEST_F(CallbackTest, VolumeCallback) {
