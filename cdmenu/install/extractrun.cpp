@@ -36,15 +36,20 @@ bool FileExistsNotFolder(const std::string& windowsPath) {
          (attributes & platform::FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-// The library follows a symbolic link that stands where a member is to be written,
-// which would overwrite the link's target outside the install folder. The link is
-// removed so the member lands as a plain file in its place.
-void RemoveLinkAtDestination(const std::string& hostFolder, const unrar::Header& header) {
-  if (header.isDirectory || header.memberName.empty()) return;
-  std::filesystem::path target = std::filesystem::path(hostFolder) / header.memberName;
+// The library follows symbolic links that stand where a member, or a folder on its
+// way, is to be written, which would put the member outside the install folder or
+// overwrite a link's target there. Such links are removed first, so the member
+// lands as a plain file (and its folders as plain folders) in their place.
+void RemoveLinksOnMemberPath(const std::string& hostFolder, const unrar::Header& header) {
+  std::filesystem::path path(hostFolder);
   std::error_code error;
-  if (std::filesystem::is_symlink(std::filesystem::symlink_status(target, error)))
-    std::filesystem::remove(target, error);
+  for (const auto& part : std::filesystem::path(header.memberName).relative_path()) {
+    if (part.empty() || part == "." || part == "..") return;
+    path /= part;
+    auto status = std::filesystem::symlink_status(path, error);
+    if (error || status.type() == std::filesystem::file_type::not_found) return;
+    if (std::filesystem::is_symlink(status)) std::filesystem::remove(path, error);
+  }
 }
 
 void SetLabel(QLabel* label, const std::string& text) {
@@ -175,7 +180,7 @@ bool ExtractArchive(QWidget* owner, InstallProgress& progress, const std::string
       // current directory.
       result = unrar::CreateError;
     } else {
-      RemoveLinkAtDestination(folder, header);
+      RemoveLinksOnMemberPath(folder, header);
       result = archive->Extract(folder);
     }
     InstallProgress* fields = run.Fields();

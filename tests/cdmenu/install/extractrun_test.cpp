@@ -225,14 +225,20 @@ TEST_F(ExtractRunTest, ErrorOnEmptyMemberIsIgnored) {
   EXPECT_TRUE(fs::is_directory(target / "DATA" / "EMPTYDIR")) << "later members follow";
 }
 
-TEST_F(ExtractRunTest, SymlinkAtMemberPathIsReplacedNotFollowed) {
+TEST_F(ExtractRunTest, SymlinksOnMemberPathsAreReplacedNotFollowed) {
   Copy({"stored.rar"});
-  fs::path outside = scratch.write("outside.txt", "precious");
-  fs::create_symlink(outside, target / "README.TXT");
+  fs::path outsideFile = scratch.write("outside.txt", "precious");
+  fs::path outsideFolder = scratch.mkdir("elsewhere");
+  fs::create_symlink(outsideFile, target / "README.TXT");
+  fs::create_directory_symlink(outsideFolder, target / "DATA");
   EXPECT_TRUE(Run("D:\\stored.rar"));
-  EXPECT_EQ(ReadFile(outside), "precious");
+  EXPECT_THAT(Texts(boxes.calls()), ElementsAre(kSuccess));
+  EXPECT_EQ(ReadFile(outsideFile), "precious");
+  EXPECT_TRUE(fs::is_empty(outsideFolder)) << "a member was written through the folder link";
   EXPECT_FALSE(fs::is_symlink(target / "README.TXT"));
+  EXPECT_FALSE(fs::is_symlink(target / "DATA"));
   EXPECT_EQ(ReadFile(target / "README.TXT").substr(0, 20), "Welcome to the game.");
+  EXPECT_TRUE(fs::is_regular_file(target / "DATA" / "SOUND" / "INTRO.WAV"));
 }
 
 TEST_F(ExtractRunTest, OwnerGoneDuringRunEndsQuietly) {
