@@ -173,6 +173,8 @@ bool ExtractArchive(QWidget* owner, InstallProgress& progress, const std::string
       SetLabel(dialog->ArcName, BareFileName(UserPath(header.volumePath)));
     }
     PumpMessages();
+    // The dialog goes only with the menu window: the program is ending, stop here.
+    if (!dialog) break;
     std::string folder = platform::HostPath(targetFolder());
     int result;
     if (folder.empty()) {
@@ -200,7 +202,7 @@ bool ExtractArchive(QWidget* owner, InstallProgress& progress, const std::string
   archive->SetListener(nullptr);
   archive.reset();
 
-  bool cancelled = dialog && dialog->CancelTag() != 0;
+  bool cancelled = !dialog || dialog->CancelTag() != 0;
   // Any end of the headers but the archive's own end means members were left out.
   bool headersFailed = !extractFailed && headerResult != unrar::EndArchive;
   bool ownerGone = run.Fields() == nullptr;

@@ -248,6 +248,7 @@ TEST_F(ExtractRunTest, OwnerGoneDuringRunEndsQuietly) {
   AtFirstPump([&](TProcessDlg*) { delete window; });
   EXPECT_TRUE(Run("D:\\game.rar"));
   EXPECT_THAT(Texts(boxes.calls()), IsEmpty());
+  EXPECT_FALSE(fs::exists(target / "DATA")) << "the run went on without its window";
 }
 
 // A full disk: a 1 MiB file system mounted for the test (needs root).
