@@ -88,9 +88,13 @@ TEST_F(InstallDlgTest, OkRules) {
       EXPECT_EQ(boxes.calls()[1].flags, platform::MB_OK | platform::MB_ICONERROR);
     }
     EXPECT_EQ(dlg.isVisible(), !row.closes);
-    if (row.closes) EXPECT_EQ(dlg.result(), TInstallDlg::mrOk);
+    if (row.closes) {
+      EXPECT_EQ(dlg.result(), TInstallDlg::mrOk);
+    }
     EXPECT_EQ(dlg.Edit1->text().toStdString(), row.path) << "the edit keeps the path";
-    if (row.created) EXPECT_TRUE(fs::is_directory(c / row.created));
+    if (row.created) {
+      EXPECT_TRUE(fs::is_directory(c / row.created));
+    }
   }
   EXPECT_FALSE(fs::exists(c / "OTHER"));
   EXPECT_FALSE(fs::exists(c / "X"));
