@@ -39,8 +39,8 @@ bool VisitSection(std::string_view text, std::string_view section, Visit visit) 
   bool inSection = false, seen = false;
   size_t pos = 0;
   while (pos < text.size()) {
-    size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = text.size();
+    size_t end = pos;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
     std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
     if (auto nul = line.find('\0'); nul != std::string_view::npos) line = line.substr(0, nul);
@@ -66,15 +66,33 @@ bool VisitSection(std::string_view text, std::string_view section, Visit visit) 
   return seen;
 }
 
+// The file's bytes, parsed as they are: the format's syntax is ASCII, which neither
+// UTF-8 nor Windows-1252 uses inside other characters, so only the names and values
+// that are asked for need decoding.
+struct ProfileText {
+  explicit ProfileText(std::span<const char> bytes) : raw(bytes.data(), bytes.size()) {
+    utf8 = IsValidUtf8(raw);
+    if (utf8 && raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);
+  }
+  std::string Decode(std::string_view part) const { return utf8 ? std::string(part) : Cp1252ToUtf8(part); }
+  // At most `count` characters of a raw part, before decoding a long value.
+  std::string_view Cut(std::string_view part, std::size_t count) const {
+    if (!utf8) return part.substr(0, count);
+    return part.size() <= count ? part : part.substr(0, TruncateCharacters(part.substr(0, count * 4), count).size());
+  }
+  std::string_view raw;
+  bool utf8;
+};
+
 } // namespace
 
 std::string ProfileString(std::span<const char> bytes, std::string_view section, std::string_view key,
                           std::string_view fallback, std::size_t bufferSize) {
-  std::string text = DecodeWindowsText(bytes);
+  ProfileText text(bytes);
   std::string result(fallback);
-  VisitSection(text, section, [&](std::string_view k, std::string_view v) {
+  VisitSection(text.raw, section, [&](std::string_view k, std::string_view v) {
     if (!EqualIgnoringCase(k, key)) return true;
-    result = std::string(v);
+    result = text.Decode(text.Cut(v, bufferSize ? bufferSize - 1 : 0));
     return false;
   });
   return TruncateCharacters(result, bufferSize ? bufferSize - 1 : 0);
@@ -82,19 +100,8 @@ std::string ProfileString(std::span<const char> bytes, std::string_view section,
 
 std::vector<std::string> ProfileKeys(std::span<const char> bytes, std::string_view section,
                                      std::size_t bufferSize) {
-  std::string text = DecodeWindowsText(bytes);
   std::vector<std::string> keys;
-  std::size_t used = 1;  // the NUL that ends the list
-  VisitSection(text, section, [&](std::string_view k, std::string_view) {
-    for (const auto& known : keys)
-      if (EqualIgnoringCase(known, k)) return true;
-    if (k.empty()) return true;  // an empty name would end the list early
-    std::size_t length = CharacterCount(k);  // one byte a character in the ANSI buffer
-    if (used + length + 1 > bufferSize) return false;  // no room: the rest is not seen
-    used += length + 1;
-    keys.emplace_back(k);
-    return true;
-  });
+  for (auto& entry : ProfileSection(bytes, section, bufferSize, 1)) keys.push_back(std::move(entry.first));
   return keys;
 }
 
@@ -103,20 +110,19 @@ std::vector<std::pair<std::string, std::string>> ProfileSection(std::span<const 
                                                                std::size_t keyBufferSize,
                                                                std::size_t valueBufferSize) {
   std::vector<std::pair<std::string, std::string>> entries;
-  std::string text = DecodeWindowsText(bytes);
-  std::size_t used = 1;
-  bool full = false;
-  VisitSection(text, section, [&](std::string_view k, std::string_view v) {
-    if (k.empty()) return true;
-    for (const auto& known : entries)
-      if (EqualIgnoringCase(known.first, k)) return true;
-    std::size_t length = CharacterCount(k);
-    if (full || used + length + 1 > keyBufferSize) {
-      full = true;
-      return false;
-    }
+  std::vector<std::string_view> seen;  // raw names, to keep the first of equal keys
+  ProfileText text(bytes);
+  std::size_t used = 1;  // the NUL that ends the list
+  VisitSection(text.raw, section, [&](std::string_view k, std::string_view v) {
+    if (k.empty()) return true;  // an empty name would end the list early
+    for (std::string_view known : seen)
+      if (EqualIgnoringCase(known, k)) return true;
+    std::size_t length = text.utf8 ? CharacterCount(k) : k.size();  // one byte a character in the ANSI buffer
+    if (used + length + 1 > keyBufferSize) return false;  // no room: the rest is not seen
     used += length + 1;
-    entries.emplace_back(std::string(k), TruncateCharacters(v, valueBufferSize ? valueBufferSize - 1 : 0));
+    seen.push_back(k);
+    std::size_t keep = valueBufferSize ? valueBufferSize - 1 : 0;
+    entries.emplace_back(text.Decode(k), TruncateCharacters(text.Decode(text.Cut(v, keep)), keep));
     return true;
   });
   return entries;
@@ -126,9 +132,15 @@ namespace {
 std::vector<char> ReadWhole(std::string_view windowsFile) {
   std::string host = HostPath(windowsFile);
   if (host.empty()) return {};
-  std::ifstream in(host, std::ios::binary);
+  std::ifstream in(host, std::ios::binary | std::ios::ate);
   if (!in) return {};
-  return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::streamoff size = in.tellg();
+  if (size <= 0) return {};
+  std::vector<char> bytes(static_cast<std::size_t>(size));
+  in.seekg(0);
+  in.read(bytes.data(), size);
+  bytes.resize(static_cast<std::size_t>(in.gcount()));  // the file may have shrunk meanwhile
+  return bytes;
 }
 } // namespace
 
