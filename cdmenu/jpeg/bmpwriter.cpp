@@ -199,6 +199,9 @@ bmp_writer_ptr CreateBmpWriter(j_decompress_ptr cinfo) {
       static_cast<std::uint64_t>(cinfo->mem->max_memory_to_use) < limit)
     limit = static_cast<std::uint64_t>(cinfo->mem->max_memory_to_use);
   if (file_size > limit) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
+  // The stream comes out of the same budget as the library's own buffers, so the
+  // whole decode stays within it.
+  if (cinfo->mem->max_memory_to_use > 0) cinfo->mem->max_memory_to_use -= static_cast<long>(file_size);
 
   writer->whole_image = (*cinfo->mem->request_virt_sarray)(
       common, JPOOL_IMAGE, FALSE, writer->row_width, cinfo->output_height, 1);

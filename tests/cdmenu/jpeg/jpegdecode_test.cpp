@@ -159,6 +159,9 @@ TEST(JpegDecode, FailuresCarryTheLibraryMessage) {
        trueColor, "Insufficient memory (case 0)"},
       // The BMP fits the budget but the library's two-pass buffer does not.
       {"20000 x 20000, two-pass", WithFrameSize(rgb, 20000, 20000), {}, "Backing store not supported"},
+      // Found by fuzzing: each part fits alone, the stream and the library's buffers
+      // together do not.
+      {"4119 x 65317, two-pass", FixtureBytes("budget-stream.jpg"), {}, "Backing store not supported"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

@@ -70,3 +70,7 @@ data[sof + 5:sof + 9] = struct.pack('>HH', 60000, 60000)
 open('huge-header.jpg', 'wb').write(data)
 PY
 echo "fixtures written to $(pwd)"
+
+# budget-stream.jpg is not made here: it is an input the fuzzer found (a 4119 x 65317
+# picture whose BMP stream and two-pass buffers together exceeded the decode budget),
+# kept byte for byte as a regression fixture.
