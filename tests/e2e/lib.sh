@@ -85,11 +85,11 @@ wait_exit() {
 # A Wine-style prefix under the work folder: make_prefix <letter>:<folder>[:<type>] ...
 # exports WINEPREFIX.
 make_prefix() {
-  local prefix="$e2e_work/prefix" spec letter folder type
+  local prefix="$e2e_work/prefix" drive letter folder type
   mkdir -p "$prefix/dosdevices"
   printf 'WINE REGISTRY Version 2\n\n[Software\\\\Wine\\\\Drives] 1700000000\n' > "$prefix/system.reg"
-  for spec in "$@"; do
-    IFS=: read -r letter folder type <<< "$spec"
+  for drive in "$@"; do
+    IFS=: read -r letter folder type <<< "$drive"
     mkdir -p "$folder"
     ln -sfn "$folder" "$prefix/dosdevices/$letter:"
     [ -n "$type" ] && printf '"%s:"="%s"\n' "$letter" "$type" >> "$prefix/system.reg"
