@@ -52,6 +52,16 @@ void RemoveLinksOnMemberPath(const std::string& hostFolder, const unrar::Header&
   }
 }
 
+// QProgressBar paints at once on every visible change; the paint is left to the
+// next message pump instead, together with the labels', so a run of many small
+// members does not paint the bar twice for each.
+void SetBarPosition(QProgressBar* bar, int position) {
+  if (!bar || bar->value() == position) return;
+  bar->setUpdatesEnabled(false);
+  bar->setValue(position);
+  bar->setUpdatesEnabled(true);
+}
+
 void SetLabel(QLabel* label, const std::string& text) {
   if (label) label->setText(QString::fromStdString(text));
 }
@@ -134,7 +144,7 @@ int ProcessDataCallback(InstallRun& run, const unsigned char* /*block*/, std::in
       fields->ProgressPercent += static_cast<double>(size) / static_cast<double>(fields->CurrentUnpSize) * 100;
     // Rounded to the nearest, halves to the even neighbour; kept on the bar's scale.
     double shown = std::clamp(std::nearbyint(fields->ProgressPercent), 0.0, 100.0);
-    if (TProcessDlg* dialog = run.Dialog()) dialog->ProgressBar->setValue(static_cast<int>(shown));
+    if (TProcessDlg* dialog = run.Dialog()) SetBarPosition(dialog->ProgressBar, static_cast<int>(shown));
   }
   PumpMessages();
   // The dialog only goes away with the menu window; nothing is left to report to then.
@@ -194,7 +204,7 @@ bool ExtractArchive(QWidget* owner, InstallProgress& progress, const std::string
     }
     headerResult = archive->ReadHeader(header);
     run.StartMember(headerResult == 0 ? header.unpackedSize : 0);
-    if (dialog) dialog->ProgressBar->setValue(0);
+    if (dialog) SetBarPosition(dialog->ProgressBar, 0);
   }
 
   // From here on the menu window may have gone during a message pump.
