@@ -7,7 +7,6 @@
 #include "cdmenu/config/inifile.h"
 #include "cdmenu/install/extractrun.h"
 #include "cdmenu/install/installdlg.h"
-#include "platform/paths.h"
 
 namespace {
 
@@ -34,7 +33,10 @@ bool RunInstall(QWidget* owner, InstallProgress& progress, TIniFile& ini) {
 
   if (dialog->ShowModal() != TInstallDlg::mrOk || !dialog) return true;
 
-  const std::string archivePath = platform::ProgramFolder() + ini.ReadString("Config", "Rar", "");
+  // The program folder is the one Install.Ini lies in.
+  const std::string& iniPath = ini.FileName();
+  const std::string programFolder = iniPath.substr(0, iniPath.find_last_of('\\') + 1);
+  const std::string archivePath = programFolder + ini.ReadString("Config", "Rar", "");
   // The edit is read for each member; the hidden dialog keeps it, and should the
   // dialog go with its owner the last text read stands.
   std::string folder = dialog->Edit1->text().toStdString();

@@ -19,23 +19,10 @@ using ::testing::IsEmpty;
 
 class RunInstallTest : public DiscFixture {
 protected:
-  RunInstallTest() {
-    // The program folder (the test's own) must lie on a drive for the Rar key to
-    // be joined to it; the key then climbs from there to the disc.
-    prefix.addDrive('Z', fs::path("/"), "", false);
-  }
   // Writes Install.Ini on the disc with a Rar key naming `archive` on the disc.
   TIniFile Ini(const char* archive) {
     std::string ini = "[Config]\r\n";
-    if (archive) {
-      std::string folder = platform::ProgramFolder();
-      std::string climb;
-      for (std::size_t i = folder.find('\\') + 1; i < folder.size(); ++i)
-        if (folder[i] == '\\') climb += "..\\";
-      std::string discPath = (disc / archive).string().substr(1);
-      std::replace(discPath.begin(), discPath.end(), '/', '\\');
-      ini += "Rar=" + climb + discPath + "\r\n";
-    }
+    if (archive) ini += std::string("Rar=") + archive + "\r\n";
     std::ofstream(disc / "Install.Ini") << ini;
     return TIniFile("D:\\Install.Ini");
   }
