@@ -128,7 +128,7 @@ protected:
   int dialogs = 0;
 };
 
-// The reference tree of `archive` without the entries `unrar x` makes for `left`.
+// The entries `keep` of a reference tree.
 std::map<std::string, std::string> Part(const std::map<std::string, std::string>& whole,
                                         std::initializer_list<const char*> keep) {
   std::map<std::string, std::string> part;
@@ -203,6 +203,21 @@ TEST_F(FaultRunTest, VolumesGoneMidRunAreNamedAndEarlierMembersStay) {
   EXPECT_EQ(tree["DATA/ZLAST.TXT"], reference.at("DATA/ZLAST.TXT"));
   EXPECT_EQ(tree.count("DATA/MOVIE.BIN"), 0u) << "the library keeps the broken member";
   EXPECT_EQ(OpenFilesUnder(disc), 0) << "archive left open";
+  ExpectResponsive();
+}
+
+TEST_F(FaultRunTest, CancelInAMemberSpanningVolumesClosesThemAll) {
+  fs::path first = CopySet();
+  auto reference = Digest(UnrarReference(first, scratch.path()));
+  OpenMenu("set.part1.rar");
+  Install("C:\\", [&](TProcessDlg* dlg) {
+    if (dlg->ArcName->text() != "set.part2.rar" || Percent() == 0) return false;
+    dlg->CancelBtn->click();
+    return true;
+  });
+  EXPECT_THAT(boxes.calls(), IsEmpty());
+  EXPECT_EQ(Digest(target), Part(reference, {"DATA", "DATA/ZLAST.TXT"}));
+  EXPECT_EQ(OpenFilesUnder(disc), 0) << "a volume left open";
   ExpectResponsive();
 }
 
