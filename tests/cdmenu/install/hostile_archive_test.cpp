@@ -2,6 +2,10 @@
 // of the install folder or start at the root, link members pointing outside, and
 // links planted in the install folder before the run. Nothing may be written
 // outside the chosen folder.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "cdmenu/install/extractrun.h"
 #include "cdmenu/install/unrararchive.h"
 #include "installfixture.h"
@@ -81,8 +85,14 @@ protected:
   InstallProgress progress;
 };
 
-// The absolute folder is shared by the whole machine: one test case uses it.
+// The absolute folder is shared by the whole machine: one test case uses it, and
+// runs of it in other build folders wait for each other.
 TEST_F(HostileArchiveTest, NamesAndLinksFromTheArchiveStayInsideTheFolder) {
+  struct Lock {
+    int fd = ::open("/tmp/cdmenu-hostile.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    Lock() { if (fd >= 0) ::flock(fd, LOCK_EX); }
+    ~Lock() { if (fd >= 0) ::close(fd); }
+  } lock;
   fs::remove_all(kAbsolute);
   fs::create_directories(kAbsolute);
   std::ofstream(kAbsolute / "VICTIM.TXT") << "precious";
