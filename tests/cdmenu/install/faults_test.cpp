@@ -49,7 +49,7 @@ std::map<std::string, std::string> Summary(const std::map<std::string, std::stri
 
 std::map<std::string, std::string> Digest(const fs::path& root) { return Summary(TreeOf(root)); }
 
-// A file system of `size` mounted over `at` for the life of the object (needs root).
+// A tmpfs mounted over `at` with `options` for the life of the object (needs root).
 class ScopedMount {
 public:
   ScopedMount(const fs::path& at, const char* options) : at_(at) {
