@@ -96,3 +96,14 @@ make_prefix() {
   done
   export WINEPREFIX="$prefix"
 }
+
+# Starts the cdmenu in folder $1 on a fresh 800x600 display and waits for its window.
+# Sets pid (the program), win (its window) and wx, wy (the window's corner).
+start_cdmenu() {
+  start_x 800x600
+  ( cd "$e2e_work" && exec "$1/cdmenu" ) > "$e2e_work/cdmenu.log" 2>&1 &
+  pid=$!
+  on_exit "kill $pid 2>/dev/null"
+  win=$(wait_window MainForm)
+  read -r wx wy < <(window_origin "$win")
+}

@@ -24,12 +24,7 @@ Height=40
 Rar=GAME.RAR
 INI
 
-start_x 800x600
-( cd "$e2e_work" && exec "$disc/cdmenu" ) > "$e2e_work/cdmenu.log" 2>&1 &
-pid=$!
-on_exit "kill $pid 2>/dev/null"
-win=$(wait_window MainForm)
-read -r wx wy < <(window_origin "$win")
+start_cdmenu "$disc"
 xdotool mousemove $((wx + 250)) $((wy + 50)) click 1
 
 # The directory dialog opens on C:\; its OK button sits at 165,93 (75 x 23).

@@ -24,12 +24,7 @@ Color=clLime
 MouseColor=clBlue
 INI
 
-start_x 800x600
-( cd "$e2e_work" && exec "$disc/cdmenu" ) > "$e2e_work/cdmenu.log" 2>&1 &
-pid=$!
-on_exit "kill $pid 2>/dev/null"
-win=$(wait_window MainForm)
-read -r wx wy < <(window_origin "$win")
+start_cdmenu "$disc"
 [ "$wx" = $(( (800 - 509) / 2 )) ] && [ "$wy" = $(( (600 - 479) / 2 )) ] || fail "window at $wx,$wy is not centred"
 
 # A point inside the Install button, clear of its caption.

@@ -21,14 +21,9 @@ INI
 # The reference: 256 colours, two passes, Floyd-Steinberg, integer DCT.
 djpeg -bmp -colors 256 -outfile "$e2e_work/expected.bmp" "$disc/back.jpg"
 
-start_x 800x600
-( cd "$e2e_work" && exec "$disc/cdmenu" ) > "$e2e_work/cdmenu.log" 2>&1 &
-pid=$!
-on_exit "kill $pid 2>/dev/null"
-win=$(wait_window MainForm)
+start_cdmenu "$disc"
 size=$(xdotool getwindowgeometry --shell "$win" | awk -F= '/^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print w "x" h}')
 [ "$size" = 640x417 ] || fail "window is $size, expected 640x417"
-read -r wx wy < <(window_origin "$win")
 [ "$wx" = $(( (800 - 640) / 2 )) ] && [ "$wy" = $(( (600 - 417) / 2 )) ] || fail "window at $wx,$wy is not centred"
 
 # Points of the picture clear of the button, the credit label and the bar.
