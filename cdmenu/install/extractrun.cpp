@@ -36,15 +36,43 @@ bool FileExistsNotFolder(const std::string& windowsPath) {
          (attributes & platform::FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+// The name below the install folder that the library writes a member under: it
+// keeps what follows the last "/../", then drops a leading "//server/share/" and
+// leading runs of dots and slashes ("../", "./", "/"); a lone ".." is nothing.
+std::string NameAsWritten(const std::string& stored) {
+  std::size_t climb = stored.rfind("/../");
+  std::size_t from = climb == std::string::npos ? 0 : climb + 4;
+  for (;;) {
+    std::size_t start = from;
+    if (stored.compare(start, 2, "//") == 0) {
+      int slashes = 0;
+      for (std::size_t t = start + 2; t < stored.size(); ++t)
+        if (stored[t] == '/' && ++slashes == 2) {
+          start = t + 1;
+          break;
+        }
+    }
+    for (std::size_t t = start; t < stored.size() && (stored[t] == '/' || stored[t] == '.'); ++t)
+      if (stored[t] == '/') start = t + 1;
+    if (start == from) break;
+    from = start;
+  }
+  std::string name = stored.substr(from);
+  return name == ".." ? std::string() : name;
+}
+
 // The library follows symbolic links that stand where a member, or a folder on its
 // way, is to be written, which would put the member outside the install folder or
 // overwrite a link's target there. Such links are removed first, so the member
-// lands as a plain file (and its folders as plain folders) in their place.
+// lands as a plain file (and its folders as plain folders) in their place. The
+// path is the one the library writes to, after it has shortened a climbing or
+// rooted name.
 void RemoveLinksOnMemberPath(const std::string& hostFolder, const unrar::Header& header) {
   std::filesystem::path path(hostFolder);
   std::error_code error;
-  for (const auto& part : std::filesystem::path(header.memberName).relative_path()) {
-    if (part.empty() || part == "." || part == "..") return;
+  for (const auto& part : std::filesystem::path(NameAsWritten(header.memberName)).relative_path()) {
+    if (part.empty() || part == ".") continue;
+    if (part == "..") return;
     path /= part;
     auto status = std::filesystem::symlink_status(path, error);
     if (error || status.type() == std::filesystem::file_type::not_found) return;

@@ -60,11 +60,11 @@ protected:
     fs::remove_all(install);
     fs::create_directories(install);
   }
-  // Everything outside the install folder that a run could reach.
+  // Everything outside the install folder that a run could reach (the disc lies
+  // apart, and its volumes were copied there by the test).
   Tree Outside() const {
     Tree all;
     for (auto& [name, value] : Listing(scratch.path(), install)) all["scratch/" + name] = value;
-    for (auto& [name, value] : Listing(disc)) all["disc/" + name] = value;
     for (auto& [name, value] : Listing(kAbsolute)) all["abs/" + name] = value;
     return all;
   }
@@ -111,6 +111,7 @@ TEST_F(HostileArchiveTest, NamesAndLinksFromTheArchiveStayInsideTheFolder) {
       {"dotdot-slash.rar", {{"ESCAPE.TXT", pay}}, true},
       {"dotdot-inner.rar", {{"ESCAPE.TXT", pay}}, true},
       {"dotdot-folder.rar", {{"ESCAPE.TXT", pay}}, true},
+      {"dot-inner.rar", {{"DATA", "<dir>"}, {"DATA/ESCAPE.TXT", pay}}, true},
       {"absolute.rar",
        {{"tmp", "<dir>"}, {"tmp/cdmenu-hostile", "<dir>"}, {"tmp/cdmenu-hostile/ABS.TXT", pay}},
        true},
@@ -196,6 +197,37 @@ TEST_F(HostileArchiveTest, LinksPlantedBeforeTheRunAreReplacedNotFollowed) {
     EXPECT_THAT(Texts(local.calls()), ElementsAre(kSuccess));
     EXPECT_EQ(Outside(), before) << "written outside the install folder";
     EXPECT_EQ(Listing(install), reference) << "links left standing in place of members";
+  }
+}
+
+// The library writes a climbing or doubly rooted name below the install folder
+// under a shortened name; a link planted at that shortened name must go as well.
+TEST_F(HostileArchiveTest, LinksPlantedWhereRewrittenNamesLandAreReplaced) {
+  struct Row {
+    const char* archive;
+    const char* lands;  // where the library puts the hostile member
+  } rows[] = {
+      {"dotdot-slash.rar", "ESCAPE.TXT"},
+      {"dotdot-inner.rar", "ESCAPE.TXT"},
+      {"dotdot-folder.rar", "ESCAPE.TXT"},
+      {"absolute-double.rar", "ABS.TXT"},
+      {"absolute.rar", "tmp/cdmenu-hostile/ABS.TXT"},
+      {"dot-inner.rar", "DATA/ESCAPE.TXT"},
+  };
+  for (auto& row : rows) {
+    SCOPED_TRACE(row.archive);
+    fs::copy_file(DataDir() / "rar-hostile" / row.archive, disc / row.archive,
+                  fs::copy_options::overwrite_existing);
+    FreshInstallFolder();
+    scratch.write("sandbox/VICTIM.TXT", "precious");
+    fs::create_directories((install / row.lands).parent_path());
+    fs::create_symlink(sandbox / "VICTIM.TXT", install / row.lands);
+    Tree before = Outside();
+    testing_support::ScriptedMessageBoxes local;
+    EXPECT_TRUE(Run(std::string("D:\\") + row.archive));
+    EXPECT_THAT(Texts(local.calls()), ElementsAre(kSuccess));
+    EXPECT_EQ(Outside(), before) << "written outside the install folder";
+    EXPECT_EQ(Listing(install)[row.lands], kPayload);
   }
 }
 
