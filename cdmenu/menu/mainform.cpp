@@ -188,8 +188,6 @@ void TMainForm::CenterOnScreen() {
   move(area.x() + std::max(0, (area.width() - width()) / 2), area.y() + std::max(0, (area.height() - height()) / 2));
 }
 
-void TMainForm::showEvent(QShowEvent* event) { QWidget::showEvent(event); }
-
 const char* TMainForm::SectionOf(QObject* sender) const {
   if (sender == QuitButton) return "Quit";
   if (sender == DizButton) return "Diz";

@@ -57,9 +57,6 @@ public:
 
   bool InstallRunning() const { return installRunning_; }
 
-protected:
-  void showEvent(QShowEvent* event) override;
-
 private:
   void FormCreate();
   void FormDestroy();
@@ -75,7 +72,6 @@ private:
 
   std::unique_ptr<Ui::MainForm> ui_;
   std::string programFolder_;
-  bool centred_ = false;
   bool installRunning_ = false;
   bool quitAfterInstall_ = false;
 };
