@@ -32,6 +32,13 @@ void SetFontSize(QFont& font, std::int32_t size) {
     font.setPixelSize(-size);  // a negative size is a height in pixels
 }
 
+// Size, typeface and style of a caption's font from its section.
+void ReadFont(QFont& font, const TStringList& list, std::int32_t defaultStyle) {
+  SetFontSize(font, GetIntValue(list, "FontSize", 8));
+  font.setFamily(TypefaceName(GetStrValue(list, "FontName", "Ms sans serif")));
+  ApplyFontStyle(font, GetIntValue(list, "FontStyle", defaultStyle));
+}
+
 void SetBackground(QWidget* widget, const QColor& color) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Window, color);
@@ -132,9 +139,7 @@ void TMainForm::SetUpButton(TColorPanel*& field, const char* section, int defaul
   button->setCaption(QString::fromStdString(GetStrValue(list, "Caption", section)));
   button->setFontColor(ToQColor(GetColorValue(list, "FontColor", clBlack)));
   QFont font = DesignFont();
-  SetFontSize(font, GetIntValue(list, "FontSize", 8));
-  font.setFamily(TypefaceName(GetStrValue(list, "FontName", "Ms sans serif")));
-  ApplyFontStyle(font, GetIntValue(list, "FontStyle", 0));
+  ReadFont(font, list, 0);
   button->setFont(font);
   button->OnMouseEnter = [this](QObject* sender) { ButtonMouseEnter(sender); };
   button->OnMouseLeave = [this](QObject* sender) { ButtonMouseLeave(sender); };
@@ -148,9 +153,7 @@ void TMainForm::SetUpLabel(QLabel* label, const char* section, std::int32_t defa
   ini.ReadSectionValues(section, list);
   QFont font = label->font();
   SetTextColor(label, ToQColor(GetColorValue(list, "FontColor", clBlack)));
-  SetFontSize(font, GetIntValue(list, "FontSize", 8));
-  font.setFamily(TypefaceName(GetStrValue(list, "FontName", "Ms sans serif")));
-  ApplyFontStyle(font, GetIntValue(list, "FontStyle", defaultStyle));
+  ReadFont(font, list, defaultStyle);
   label->setFont(font);
   SetLabelCaption(label, QString::fromStdString(GetStrValue(list, "Caption", "")));
   list.Clear();
@@ -200,24 +203,28 @@ TColorPanel* TMainForm::ButtonOf(QObject* sender) const {
   return SectionOf(sender) ? static_cast<TColorPanel*>(sender) : nullptr;
 }
 
-void TMainForm::ButtonMouseEnter(QObject* sender) {
+// The menu button a hover event is about, with its section read anew into `list`;
+// null for anything else.
+TColorPanel* TMainForm::ReadHoveredButton(QObject* sender, TStringList& list) const {
   TColorPanel* button = ButtonOf(sender);
-  if (!button) return;
-  TIniFile ini(IniFileName());  // read anew at every entry
+  if (button) TIniFile(IniFileName()).ReadSectionValues(SectionOf(sender), list);
+  return button;
+}
+
+void TMainForm::ButtonMouseEnter(QObject* sender) {
   TStringList list;
-  ini.ReadSectionValues(SectionOf(sender), list);
-  button->setColor(ToQColor(GetColorValue(list, "MouseColor", FromQColor(button->Color()))));
-  button->setFontColor(ToQColor(GetColorValue(list, "MouseFontColor", FromQColor(button->FontColor()))));
+  if (TColorPanel* button = ReadHoveredButton(sender, list)) {
+    button->setColor(ToQColor(GetColorValue(list, "MouseColor", FromQColor(button->Color()))));
+    button->setFontColor(ToQColor(GetColorValue(list, "MouseFontColor", FromQColor(button->FontColor()))));
+  }
 }
 
 void TMainForm::ButtonMouseLeave(QObject* sender) {
-  TColorPanel* button = ButtonOf(sender);
-  if (!button) return;
-  TIniFile ini(IniFileName());
   TStringList list;
-  ini.ReadSectionValues(SectionOf(sender), list);
-  button->setColor(ToQColor(GetColorValue(list, "Color", clWhite)));
-  button->setFontColor(ToQColor(GetColorValue(list, "FontColor", clBlack)));
+  if (TColorPanel* button = ReadHoveredButton(sender, list)) {
+    button->setColor(ToQColor(GetColorValue(list, "Color", clWhite)));
+    button->setFontColor(ToQColor(GetColorValue(list, "FontColor", clBlack)));
+  }
 }
 
 void TMainForm::ButtonClick(QObject* sender) {

@@ -68,6 +68,7 @@ private:
   void SetLabelCaption(QLabel* label, const QString& caption);
   const char* SectionOf(QObject* sender) const;
   TColorPanel* ButtonOf(QObject* sender) const;
+  TColorPanel* ReadHoveredButton(QObject* sender, TStringList& list) const;
   void OpenTextFile(TIniFile& ini, const char* key);
 
   std::unique_ptr<Ui::MainForm> ui_;
