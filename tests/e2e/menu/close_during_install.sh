@@ -28,7 +28,8 @@ start_cdmenu_under_openbox "$disc"
 xdotool mousemove $((wx + 250)) $((wy + 50)) click 1
 dlg=$(wait_window "Choose Directory")
 read -r dx dy < <(window_origin "$dlg")
-xdotool mousemove $((dx + 200)) $((dy + 104)) click 1  # OK on C:\
+xdotool mousemove $((dx + 120)) $((dy + 70)) click 1
+xdotool key Return  # OK on C:\
 
 # As soon as the progress dialog shows, hold the program while the window manager
 # takes the click on the menu and Alt+F4, so that the request lands during the run.
