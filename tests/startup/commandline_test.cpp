@@ -20,7 +20,7 @@ public:
   explicit Argv(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {
     for (std::string& argument : arguments_) pointers_.push_back(argument.data());
   }
-  std::span<char* const> span() const { return pointers_; }
+  std::span<char* const> Span() const { return pointers_; }
 
 private:
   std::vector<std::string> arguments_;
@@ -55,7 +55,7 @@ TEST(StartArguments, HelpAndVersionAreAnsweredFromAnyPlaceBeforeTheEndOfOptions)
   for (const Row& row : rows) {
     std::string name = testing::PrintToString(row.arguments);
     Argv argv(row.arguments);
-    std::optional<std::string> text = startup::HelpOrVersion(kProgram, argv.span());
+    std::optional<std::string> text = startup::HelpOrVersion(kProgram, argv.Span());
     switch (row.kind) {
     case kNone:
       EXPECT_FALSE(text) << name;
@@ -78,17 +78,17 @@ protected:
   void SetUp() override {
     c = prefix.addDrive('c');
     d = prefix.addDrive('d', "cdrom");
-    write(d / "Install.Ini");
-    write(d / "Setup" / "INSTALL.INI");  // a disc without Rock Ridge shows upper-case names
+    Touch(d / "Install.Ini");
+    Touch(d / "Setup" / "INSTALL.INI");  // a disc without Rock Ridge shows upper-case names
     fs::create_directories(d / "Empty");
     fs::create_directories(d / "Odd" / "Install.Ini");  // a folder, not a file
-    write(d / "README.TXT");
-    write(outside.path() / "Install.Ini");
+    Touch(d / "README.TXT");
+    Touch(outside.path() / "Install.Ini");
     start = prefix.path();
     fs::current_path(start);
   }
   void TearDown() override { fs::current_path(old); }
-  static void write(const fs::path& file) {
+  static void Touch(const fs::path& file) {
     fs::create_directories(file.parent_path());
     std::FILE* f = std::fopen(file.c_str(), "w");
     ASSERT_TRUE(f);
@@ -120,7 +120,7 @@ TEST_F(DiscFolderTest, AFolderWithInstallIniIsEnteredByItsWindowsPath) {
     std::string name = testing::PrintToString(row.arguments);
     fs::current_path(start);
     Argv argv(row.arguments);
-    startup::DiscFolder disc = startup::EnterDiscFolder(kProgram, argv.span());
+    startup::DiscFolder disc = startup::EnterDiscFolder(kProgram, argv.Span());
     EXPECT_EQ(disc.error, "") << name;
     EXPECT_EQ(disc.windowsFolder, row.windows) << name;
     EXPECT_EQ(fs::current_path(), row.current) << name;
@@ -147,7 +147,7 @@ TEST_F(DiscFolderTest, ACommandLineThatCannotBeUsedIsRefusedWithAReason) {
     std::string name = testing::PrintToString(row.arguments);
     fs::current_path(start);
     Argv argv(row.arguments);
-    startup::DiscFolder disc = startup::EnterDiscFolder(kProgram, argv.span());
+    startup::DiscFolder disc = startup::EnterDiscFolder(kProgram, argv.Span());
     EXPECT_EQ(disc.error, row.error) << name;
     EXPECT_EQ(disc.windowsFolder, "") << name;
     EXPECT_EQ(fs::current_path(), start) << name;  // a refused folder is not entered
