@@ -1,5 +1,6 @@
 #include "startup/commandline.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
