@@ -75,17 +75,17 @@ TMainForm::TMainForm(std::string programFolder, QWidget* parent)
 
   // The picture as the design sets it up: 256 colours, two passes, Floyd-Steinberg,
   // accurate integer transform.
-  BackgroundImage->setLoading(true);
-  BackgroundImage->setAutoSize(true);
-  BackgroundImage->setNumOfColors(TNumOfColors::_256);
-  BackgroundImage->setDCTMethod(TDCTMethod::Integ);
-  BackgroundImage->setDither(TDither::FS);
-  BackgroundImage->setFastProcessing(false);
-  BackgroundImage->setGrayScale(false);
-  BackgroundImage->setNoSmooth(false);
-  BackgroundImage->setOnePass(false);
-  BackgroundImage->setProgressStep(10);
-  BackgroundImage->setLoading(false);
+  BackgroundImage->SetLoading(true);
+  BackgroundImage->SetAutoSize(true);
+  BackgroundImage->SetNumOfColors(TNumOfColors::_256);
+  BackgroundImage->SetDCTMethod(TDCTMethod::Integ);
+  BackgroundImage->SetDither(TDither::FS);
+  BackgroundImage->SetFastProcessing(false);
+  BackgroundImage->SetGrayScale(false);
+  BackgroundImage->SetNoSmooth(false);
+  BackgroundImage->SetOnePass(false);
+  BackgroundImage->SetProgressStep(10);
+  BackgroundImage->SetLoading(false);
   // Windows of their own lie above the picture; the credit label is drawn over it.
   BackgroundImage->lower();
   Me->raise();
@@ -172,7 +172,7 @@ void TMainForm::SetLabelCaption(QLabel* label, const QString& caption) {
 void TMainForm::PictureStep(TIniFile& ini) {
   std::string image = ini.ReadString("BackgroundImage", "Image");
   if (image.empty()) return;
-  BackgroundImage->setFileName(programFolder_ + image);
+  BackgroundImage->SetFileName(programFolder_ + image);
   setClientWidth(BackgroundImage->width());
   setClientHeight(BackgroundImage->height() + kBarHeight);
   BottomPanel->move(BottomPanel->x(), ClientHeight() - kBarHeight);
