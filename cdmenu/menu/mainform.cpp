@@ -78,17 +78,17 @@ TMainForm::TMainForm(std::string programFolder, QWidget* parent)
   // The picture as the design sets it up: 256 colours, two passes, Floyd-Steinberg,
   // accurate integer transform.
   TJPEGImage* picture = ui_->BackgroundImage;
-  picture->setLoading(true);
-  picture->setAutoSize(true);
-  picture->setNumOfColors(TNumOfColors::_256);
-  picture->setDCTMethod(TDCTMethod::Integ);
-  picture->setDither(TDither::FS);
-  picture->setFastProcessing(false);
-  picture->setGrayScale(false);
-  picture->setNoSmooth(false);
-  picture->setOnePass(false);
-  picture->setProgressStep(10);
-  picture->setLoading(false);
+  picture->SetLoading(true);
+  picture->SetAutoSize(true);
+  picture->SetNumOfColors(TNumOfColors::_256);
+  picture->SetDCTMethod(TDCTMethod::Integ);
+  picture->SetDither(TDither::FS);
+  picture->SetFastProcessing(false);
+  picture->SetGrayScale(false);
+  picture->SetNoSmooth(false);
+  picture->SetOnePass(false);
+  picture->SetProgressStep(10);
+  picture->SetLoading(false);
   // Windows of their own lie above the picture; the credit label is drawn over it.
   // In the bar the publisher name lies over the game name.
   picture->lower();
@@ -165,7 +165,7 @@ void TMainForm::PictureStep(TIniFile& ini) {
   if (image.empty()) return;
   TJPEGImage* picture = ui_->BackgroundImage;
   QWidget* bar = ui_->BottomPanel;
-  picture->setFileName(programFolder_ + image);
+  picture->SetFileName(programFolder_ + image);
   SetClientWidth(picture->width());
   SetClientHeight(picture->height() + kBarHeight);
   bar->move(bar->x(), ClientHeight() - kBarHeight);
