@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "cdmenu/dirtree/treeguards.h"
+#include "platform/casefold.h"
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
@@ -81,31 +82,16 @@ QTreeWidgetItem* MakePlaceholder(NodeKind kind) {
 
 bool IsDotName(const std::string& name) { return name == "." || name == ".."; }
 
-// Of names that differ only in ASCII letter case, the one the upper-cased path
-// reaches on the host: the upper-case name itself, else the smallest by bytes.
-bool Preferred(const std::string& candidate, const std::string& kept) {
-  const bool candidateExact = candidate == dirtree_detail::AsciiUpper(candidate);
-  const bool keptExact = kept == dirtree_detail::AsciiUpper(kept);
-  if (candidateExact != keptExact) return candidateExact;
-  return candidate < kept;
+// Of names in `folder` that differ only in letter case, the one that the
+// node's path (the folder and the name upper-cased in ASCII) reaches on the host.
+std::string ReachedName(const std::string& folder, const std::string& name) {
+  const std::string host = platform::HostPath(folder + platform::AsciiUpper(name));
+  return host.substr(host.rfind('/') + 1);
 }
 
 } // namespace
 
 namespace dirtree_detail {
-
-std::string AsciiUpper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return text;
-}
-
-std::string FoldKey(std::string_view path) {
-  std::string key(path);
-  for (char& c : key)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return key;
-}
 
 WaitCursor::WaitCursor() : active_(qApp != nullptr) {
   if (active_) QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -117,7 +103,7 @@ WaitCursor::~WaitCursor() {
 
 } // namespace dirtree_detail
 
-using dirtree_detail::AsciiUpper;
+using platform::AsciiUpper;
 using dirtree_detail::WaitCursor;
 
 Tdirtree::Tdirtree(QWidget* parent) : QTreeWidget(parent) {
@@ -152,7 +138,7 @@ Tdirtree::Tdirtree(QWidget* parent) : QTreeWidget(parent) {
   try {
     std::string current = platform::GetCurrentDirectory();
     if (!current.empty()) {
-      char first = AsciiUpper(std::string(1, current[0]))[0];
+      char first = AsciiUpper(current[0]);
       if (first >= 'A' && first <= 'Z') {
         std::string dir = AsciiUpper(current);
         if (dir.back() != '\\') dir += '\\';
@@ -394,11 +380,11 @@ void Tdirtree::ReadSubDirs(QTreeWidgetItem* node) {
   for (platform::FindData& found : platform::FindFiles(path)) {
     if (!(found.attributes & platform::FILE_ATTRIBUTE_DIRECTORY) || IsDotName(found.name)) continue;
     if (!AcceptDir(path + found.name + "\\") || !AttrAccepted(found.attributes)) continue;
-    auto [slot, added] = byPath.emplace(AsciiUpper(found.name), subDirNames_.size());
+    auto [slot, added] = byPath.emplace(platform::FoldCase(found.name), subDirNames_.size());
     if (added)
       subDirNames_.push_back(std::move(found.name));
-    else if (Preferred(found.name, subDirNames_[slot->second]))
-      subDirNames_[slot->second] = std::move(found.name);
+    else
+      subDirNames_[slot->second] = ReachedName(path, found.name);
   }
   platform::SortIgnoreCase(subDirNames_);
 
@@ -424,7 +410,7 @@ QTreeWidgetItem* Tdirtree::MakeNode(const std::string& givenPath, NodeKind kind)
   auto* item = new QTreeWidgetItem(QStringList{QString::fromStdString(info.displayName)});
   const int index = static_cast<int>(nodePaths_.size());
   nodePaths_.push_back({false, AsciiUpper(path), item});
-  entryByPath_.emplace(dirtree_detail::FoldKey(path), index);  // the first entry of a path counts
+  entryByPath_.emplace(platform::FoldCase(path), index);  // the first entry of a path counts
   item->setFlags(item->flags() | Qt::ItemIsEditable);
   item->setData(0, DataRole, index);
   item->setData(0, KindRole, static_cast<int>(kind));

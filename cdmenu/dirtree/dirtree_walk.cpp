@@ -3,8 +3,9 @@
 #include "cdmenu/dirtree/dirtree.h"
 
 #include "cdmenu/dirtree/treeguards.h"
+#include "platform/casefold.h"
 
-using dirtree_detail::AsciiUpper;
+using platform::AsciiUpper;
 using dirtree_detail::WaitCursor;
 
 int Tdirtree::CountBackslashes(const std::string& text) {
@@ -22,7 +23,7 @@ std::string Tdirtree::PathPrefix(const std::string& text, int k) {
 }
 
 int Tdirtree::LookupEntry(const std::string& path) const {
-  auto it = entryByPath_.find(dirtree_detail::FoldKey(path));
+  auto it = entryByPath_.find(platform::FoldCase(path));
   return it == entryByPath_.end() ? -1 : it->second;
 }
 

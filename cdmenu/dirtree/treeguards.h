@@ -1,20 +1,10 @@
 #pragma once
 // Helpers shared by the tree's sources (not part of its interface).
 #include <QPointer>
-#include <string>
-#include <string_view>
 
 #include "cdmenu/dirtree/dirtree.h"
 
 namespace dirtree_detail {
-
-// Upper-cases ASCII letters only; every other byte (accented letters in UTF-8)
-// stays as it is.
-std::string AsciiUpper(std::string text);
-
-// The key under which a path is looked up: equal for paths that differ only in
-// letter case.
-std::string FoldKey(std::string_view path);
 
 // The hourglass for the life of the object; the cursor that was showing comes
 // back afterwards, also when an exception leaves the scope.

@@ -316,14 +316,29 @@ TEST_F(TreeTest, AllowNetworkLeavesNetworkDrivesOut) {
 }
 
 TEST_F(TreeTest, NamesDifferingOnlyInCaseGiveOneNode) {
-  mk(c, "Data");
-  mk(c, "DATA");
-  mk(c, "data");
+  // Each row in a folder of its own; the one listed is the one that the
+  // upper-cased path reaches. Case is folded for every letter, not only ASCII.
+  struct Row {
+    const char* folder;
+    Texts names;
+    const char* listed;
+  };
+  const Row rows[] = {
+      {"ascii", {"Data", "DATA", "data"}, "DATA"},
+      {"accented", {"äpple", "Äpple"}, "Äpple"},
+      {"sharp s", {"STRASSE", "Straße"}, "STRASSE"},
+  };
+  for (const Row& row : rows)
+    for (const std::string& name : row.names) mk(c, std::string(row.folder) + "/" + name);
   ProbeTree tree;
   tree.HandleNeeded();
   tree.ExpandNode(DriveNode(tree, 'C'));
-  // The one that the upper-cased path reaches.
-  EXPECT_EQ(ChildTexts(DriveNode(tree, 'C')), Texts{"DATA"});
+  for (const Row& row : rows) {
+    QTreeWidgetItem* folder = Child(DriveNode(tree, 'C'), row.folder);
+    ASSERT_NE(folder, nullptr) << row.folder;
+    tree.ReadSubDirs(folder);
+    EXPECT_EQ(ChildTexts(folder), Texts{row.listed}) << row.folder;
+  }
 }
 
 TEST_F(TreeTest, ReadOnStartAndWindowRecreation) {

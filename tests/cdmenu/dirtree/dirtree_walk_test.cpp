@@ -9,6 +9,8 @@ protected:
   WalkTest() {
     mk(c, "Games/Old");
     mk(c, "Program Files/Common Files");
+    mk(c, "Sort/Äpple");
+    mk(c, "Sort/Straße");
     SetDosAttribute(mk(c, "Games/Hidden"), "0x02");
   }
 };
@@ -36,6 +38,9 @@ TEST_F(WalkTest, WritingDirectorySelectsThePathOrNothing) {
       {"games", "?"},
       {"\\\\server\\share", "?"},
       {"Q:\\", "?"},
+      // Letter case is folded for every letter; only ASCII letters are upper-cased.
+      {"c:\\sort\\äpple", "C:\\SORT\\ÄPPLE\\"},
+      {"c:\\sort\\strasse", "C:\\SORT\\STRAßE\\"},
       // The walk reads C: and GAMES, then ends early: the selection stays.
       {"c:\\games\\..\\games", "C:\\PROGRAM FILES\\", "c:\\program files"},
   };
