@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 
@@ -86,7 +87,8 @@ bool IsDotName(const std::string& name) { return name == "." || name == ".."; }
 // node's path (the folder and the name upper-cased in ASCII) reaches on the host.
 std::string ReachedName(const std::string& folder, const std::string& name) {
   const std::string host = platform::HostPath(folder + platform::AsciiUpper(name));
-  return host.substr(host.rfind('/') + 1);
+  const size_t slash = host.rfind('/');
+  return slash == std::string::npos ? std::string() : host.substr(slash + 1);
 }
 
 } // namespace
@@ -383,8 +385,8 @@ void Tdirtree::ReadSubDirs(QTreeWidgetItem* node) {
     auto [slot, added] = byPath.emplace(platform::FoldCase(found.name), subDirNames_.size());
     if (added)
       subDirNames_.push_back(std::move(found.name));
-    else
-      subDirNames_[slot->second] = ReachedName(path, found.name);
+    else if (std::string reached = ReachedName(path, found.name); !reached.empty())
+      subDirNames_[slot->second] = std::move(reached);
   }
   platform::SortIgnoreCase(subDirNames_);
 
@@ -636,8 +638,17 @@ void Tdirtree::FitColumn() {
 int Tdirtree::ShownWidth() {
   QStyleOptionViewItem option;
   initViewItemOption(&option);
+  const QFontMetricsF metrics(option.font);
+  auto textWidth = [&](QTreeWidgetItem* node) {
+    return static_cast<int>(std::ceil(metrics.horizontalAdvance(node->text(0))));
+  };
+  // Asking the delegate for every node is slow (a text layout each); it is asked
+  // once for what a node adds to its text (icon, spacing, margins), and every
+  // name is then measured by the font, with a pixel to spare for rounding.
   auto measure = [&](QTreeWidgetItem* node) {
-    return itemDelegate()->sizeHint(option, indexFromItem(node)).width();
+    if (labelChrome_ < 0)
+      labelChrome_ = itemDelegate()->sizeHint(option, indexFromItem(node)).width() - textWidth(node) + 1;
+    return labelChrome_ + textWidth(node);
   };
   int widest = 0;
   std::vector<std::pair<QTreeWidgetItem*, int>> pending;  // node, level (1 for a drive)
@@ -652,7 +663,7 @@ int Tdirtree::ShownWidth() {
     else if ((width = entry->width) < 0)
       width = entry->width = measure(node);
     widest = std::max(widest, level * indentation() + width);
-    if (node->isExpanded())
+    if (node->childCount() > 0 && node->isExpanded())
       for (int i = 0; i < node->childCount(); ++i) pending.emplace_back(node->child(i), level + 1);
   }
   return widest;
@@ -664,8 +675,10 @@ void Tdirtree::updateGeometries() {
 }
 
 void Tdirtree::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    labelChrome_ = -1;
     for (NodeEntry& entry : nodePaths_) entry.width = -1;
+  }
   QTreeWidget::changeEvent(event);
 }
 

@@ -251,6 +251,7 @@ private:
   std::uint32_t driveMask_ = 0;
   int redrawLocks_ = 0;
   bool fitting_ = false;
+  int labelChrome_ = -1;  // what the delegate adds to a name's width
   std::map<std::pair<int, int>, QIcon> iconCache_;
   class RedrawSuspension;  // nested suspension of redrawing (WM_SETREDRAW)
 };
