@@ -57,6 +57,26 @@ wait_selected_row() {
   fail "no selected row${1:+ at $1} in the tree (got \"$row\")"
 }
 
+# Waits until the tree looks the same three times in a row, 0.4 s apart: the keys
+# and clicks sent so far have been handled (also a delayed scroll after a click).
+wait_tree_still() {
+  local last= same=0 now
+  sleep 0.5
+  for _ in $(seq 75); do
+    screenshot "$shot"
+    now=$(convert "$shot" -crop "140x159+$tx+$ty" +repage rgb:- | md5sum)
+    if [ "$now" = "$last" ]; then
+      same=$((same + 1))
+      [ $same -ge 2 ] && return 0
+    else
+      same=0
+    fi
+    last=$now
+    sleep 0.4
+  done
+  fail "the tree never came to rest"
+}
+
 # The drive C: is selected at the top; a click on its icon gives the tree the keys.
 read -r top height < <(wait_selected_row "")
 xdotool mousemove $((tx + 2 + 19 + 8)) $((ty + top + height / 2)) click 1
@@ -64,7 +84,7 @@ xdotool mousemove $((tx + 2 + 19 + 8)) $((ty + top + height / 2)) click 1
 # Down to LEVEL10, eleven levels below C:\, and open it.
 for _ in $(seq 11); do xdotool key Right Down; done
 xdotool key Right
-sleep 0.5
+wait_tree_still
 read -r top height < <(wait_selected_row "")
 
 # LEVEL11 is the row below; its folder icon (Fusion's folder blue) shows where its
@@ -74,7 +94,7 @@ icon=$(convert "$shot" -crop "140x$height+$tx+$((ty + top + height))" +repage -f
 [ -n "$icon" ] || fail "the row below the selection shows no folder icon"
 xdotool mousemove $((tx + icon)) $((ty + top + height + height / 2)) click 1
 # The view brings the clicked row wholly into view after the double-click time.
-sleep 1
+wait_tree_still
 read -r clicked _ < <(wait_selected_row "")
 
 # The keys work at this depth too: up to LEVEL10 and back.
