@@ -60,8 +60,8 @@ TEST_F(DialogTreeTest, KeysReachEveryLevelAndKeepItInView) {
   tree->setFocus();
   std::string expected = "C:\\";
   for (size_t level = 0; level < names.size(); ++level) {
-    QTest::keyClick(tree, Qt::Key_Right);  // opens the selected folder
-    QTest::keyClick(tree, Qt::Key_Down);   // onto its only subfolder
+    QTest::keyClick(tree, Qt::Key_Right);  // opens the selected folder...
+    QTest::keyClick(tree, Qt::Key_Right);  // ...and moves onto its first subfolder
     expected += names[level] + "\\";
     EXPECT_EQ(Shown(), expected) << "level " << level + 1;
     QTreeWidgetItem* node = tree->currentItem();
