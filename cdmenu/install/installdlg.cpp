@@ -24,8 +24,7 @@ TInstallDlg::TInstallDlg(QWidget* owner) : QDialog(owner), ui_(std::make_unique<
 
   UseDesignFont(this, {Label1, Label2, Label3});
   setFixedSize(size());
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  platform::SetFixedDialogHints(this, true);
 
   DirTree->SetReadOnStart(true);
   DirTree->SetDirType({dtNormal, dtAll});
