@@ -2,10 +2,8 @@
 // file anew at each call.
 #include "platform/profile.h"
 
-#include <fstream>
-#include <iterator>
-
-#include "platform/paths.h"
+#include "platform/casefold.h"
+#include "platform/files.h"
 #include "platform/text_encoding.h"
 
 namespace platform {
@@ -17,17 +15,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
-    if (x != y) return false;
-  }
-  return true;
 }
 
 // Visits the lines of the given section: `visit(key, value)` for each "key=value"
@@ -50,7 +37,7 @@ bool VisitSection(std::string_view text, std::string_view section, Visit visit) 
       if (inSection) return true;  // the section ended
       auto close = line.find(']');
       std::string_view name = Trim(line.substr(1, close == std::string_view::npos ? line.npos : close - 1));
-      inSection = !seen && EqualIgnoringCase(name, section);
+      inSection = !seen && EqualsIgnoringAsciiCase(name, section);
       seen = seen || inSection;
       continue;
     }
@@ -91,7 +78,7 @@ std::string ProfileString(std::span<const char> bytes, std::string_view section,
   ProfileText text(bytes);
   std::string result(fallback);
   VisitSection(text.raw, section, [&](std::string_view k, std::string_view v) {
-    if (!EqualIgnoringCase(k, key)) return true;
+    if (!EqualsIgnoringAsciiCase(k, key)) return true;
     result = text.Decode(text.Cut(v, bufferSize ? bufferSize - 1 : 0));
     return false;
   });
@@ -116,7 +103,7 @@ std::vector<std::pair<std::string, std::string>> ProfileSection(std::span<const 
   VisitSection(text.raw, section, [&](std::string_view k, std::string_view v) {
     if (k.empty()) return true;  // an empty name would end the list early
     for (std::string_view known : seen)
-      if (EqualIgnoringCase(known, k)) return true;
+      if (EqualsIgnoringAsciiCase(known, k)) return true;
     std::size_t length = text.utf8 ? CharacterCount(k) : k.size();  // one byte a character in the ANSI buffer
     if (used + length + 1 > keyBufferSize) return false;  // no room: the rest is not seen
     used += length + 1;
@@ -129,18 +116,9 @@ std::vector<std::pair<std::string, std::string>> ProfileSection(std::span<const 
 }
 
 namespace {
+// A file that cannot be read reads as empty: every key then takes its default.
 std::vector<char> ReadWhole(std::string_view windowsFile) {
-  std::string host = HostPath(windowsFile);
-  if (host.empty()) return {};
-  std::ifstream in(host, std::ios::binary | std::ios::ate);
-  if (!in) return {};
-  std::streamoff size = in.tellg();
-  if (size <= 0) return {};
-  std::vector<char> bytes(static_cast<std::size_t>(size));
-  in.seekg(0);
-  in.read(bytes.data(), size);
-  bytes.resize(static_cast<std::size_t>(in.gcount()));  // the file may have shrunk meanwhile
-  return bytes;
+  return ReadWholeFile(windowsFile).value_or(std::vector<char>());
 }
 } // namespace
 
