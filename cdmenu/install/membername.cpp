@@ -8,11 +8,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/text_encoding.h"
-#if __has_include("platform/casefold.h")
 #include "platform/casefold.h"
-#define CDMENU_HAS_FOLDCASE 1
-#endif
+#include "platform/text_encoding.h"
 
 namespace unrar {
 namespace {
@@ -83,12 +80,7 @@ std::string DecodeWindowsCodePage(std::string_view bytes) {
 // Folded form of a name for comparisons that ignore letter case; empty for a name
 // that is not UTF-8, which only matches by its exact bytes.
 std::string Folded(std::string_view name) {
-  if (!platform::IsValidUtf8(name)) return {};
-#ifdef CDMENU_HAS_FOLDCASE
-  return platform::FoldCase(name);
-#else
-  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toCaseFolded().toStdString();
-#endif
+  return platform::IsValidUtf8(name) ? platform::FoldCase(name) : std::string();
 }
 
 }  // namespace

@@ -211,8 +211,11 @@ TEST_F(ExtractRunTest, ArchiveCutShortSaysSoAndKeepsWhatWasWritten) {
     testing_support::ScriptedMessageBoxes local;
     EXPECT_TRUE(Run(std::string("D:\\") + row.volumes.front()));
     EXPECT_EQ(Texts(local.calls()), row.texts);
-    for (auto& call : local.calls())
-      if (call.text != kSuccess) EXPECT_EQ(call.flags, platform::MB_OK | platform::MB_ICONERROR);
+    for (auto& call : local.calls()) {
+      if (call.text != kSuccess) {
+        EXPECT_EQ(call.flags, platform::MB_OK | platform::MB_ICONERROR);
+      }
+    }
     for (const char* file : row.written) EXPECT_TRUE(fs::is_regular_file(target / file)) << file;
     for (const char* file : row.missing) EXPECT_FALSE(fs::exists(target / file)) << file;
   }

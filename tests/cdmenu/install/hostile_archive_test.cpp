@@ -169,13 +169,14 @@ TEST_F(HostileArchiveTest, NamesAndLinksFromTheArchiveStayInsideTheFolder) {
     inside["FIRST.TXT"] = "first member\r\n";
     if (row.finished) inside["LAST.TXT"] = "last member\r\n";
     EXPECT_EQ(Listing(install), inside);
-    if (row.finished)
+    if (row.finished) {
       EXPECT_THAT(Texts(local.calls()), ElementsAre(kSuccess));
-    else
+    } else {
       EXPECT_EQ(Texts(local.calls()), row.failure);
+    }
 
-    // Every one of these is stopped by the library itself, without our run's
-    // removal of links on member paths.
+    // Every one of these is stopped by the library itself, without our member
+    // rules (shortening, links removed on the way).
     FreshInstallFolder();
     RunLibraryAlone(disc / row.archive);
     EXPECT_EQ(Outside(), before) << "the library alone wrote outside the install folder";

@@ -65,6 +65,7 @@ TEST(MemberPlacer, ReusesEntriesOfAnyLetterCaseNeverLinksNeverOutside) {
   fs::create_directories(folder / "Data" / "Sound");
   std::ofstream(folder / "readme.txt") << "old";
   fs::create_directories(folder / "\u00e5sa");
+  fs::create_directories(folder / "Stra\u00dfe");
   fs::create_directory_symlink(elsewhere, folder / "Link");
   fs::create_directories(folder / "Real");
   std::ofstream(folder / "Real" / "target.txt") << "old";
@@ -79,6 +80,7 @@ TEST(MemberPlacer, ReusesEntriesOfAnyLetterCaseNeverLinksNeverOutside) {
       {"DATA/SOUND/INTRO.WAV", false, "Data/Sound/INTRO.WAV"},
       {"README.TXT", false, "readme.txt"},
       {"\u00c5SA/\u00e4rlig \u00f6l.txt", false, "\u00e5sa/\u00e4rlig \u00f6l.txt"},
+      {"STRASSE/karta.txt", false, "Stra\u00dfe/karta.txt"},  // full case folding
       {"NEW/Sub/a.txt", false, "NEW/Sub/a.txt"},
       // Folders the run makes are found again in another case by later members.
       {"new/SUB/b.txt", false, "NEW/Sub/b.txt"},

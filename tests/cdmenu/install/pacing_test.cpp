@@ -158,8 +158,9 @@ TEST_F(PacedRunTest, TheBarNeverRunsBackwardsInsideAMember) {
     const Shown& now = view.shown[i];
     if (volumes.empty() || volumes.back() != now.volume) volumes.push_back(now.volume);
     if (now.member == "DATA/MOVIE.BIN") moviePercents.push_back(now.percent);
-    if (i > 0 && now.member == view.shown[i - 1].member)
+    if (i > 0 && now.member == view.shown[i - 1].member) {
       EXPECT_GE(now.percent, view.shown[i - 1].percent) << now.member << " at refresh " << i;
+    }
   }
   EXPECT_THAT(volumes, ElementsAre("set.part1.rar", "set.part2.rar", "set.part3.rar"));
   EXPECT_GE(moviePercents.size(), 3u) << "the member spanning the volumes shows its progress";
