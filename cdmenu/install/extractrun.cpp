@@ -148,8 +148,9 @@ void InstallRun::NoteVolume(const std::string& volume) { volume_ = volume; }
 
 void InstallRun::Refresh() {
   if (ExtractProgress* view = View()) {
-    view->ShowVolume(volume_);
-    view->ShowMember(member_);
+    // Until a member is read the dialog keeps its design captions.
+    if (volume_) view->ShowVolume(*volume_);
+    if (member_) view->ShowMember(*member_);
     if (InstallProgress* fields = Fields()) view->SetPercent(ShownPercent(fields->ProgressPercent));
   }
   QApplication::processEvents();

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "cdmenu/install/extractprogress.h"
@@ -92,7 +93,7 @@ private:
   bool usesDialog_ = false;
   ExtractProgress* view_ = nullptr;
   Pacer pacer_;
-  std::string member_, volume_;
+  std::optional<std::string> member_, volume_;
 };
 
 // Called by the library for each further volume: mode 0 when it cannot find it
