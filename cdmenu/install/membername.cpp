@@ -132,8 +132,22 @@ std::string MemberPlacer::Place(const std::string& hostFolder, std::string_view 
 
   std::string path = hostFolder;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
+  // Members come folder by folder: when this one lies in the same folder as the
+  // last, that folder's place is known. (Only a member standing for one of its
+  // components could have changed it, and such a member has another folder.)
+  std::string folderKey = path;
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) folderKey.append(1, '\0').append(parts[i]);
+  std::size_t first = 0;
+  if (!parts.empty() && folderKey == lastFolderKey_) {
+    path = lastFolder_;
+    first = parts.size() - 1;
+  }
   bool existing = true;  // below a missing component everything is new
-  for (std::size_t i = 0; i < parts.size(); ++i) {
+  for (std::size_t i = first; i < parts.size(); ++i) {
+    if (i + 1 == parts.size()) {
+      lastFolderKey_ = folderKey;
+      lastFolder_ = path;
+    }
     std::string candidate = (path == "/" ? path : path + "/").append(parts[i]);
     if (existing) {
       std::error_code error;

@@ -52,6 +52,8 @@ private:
 
   static constexpr std::size_t kFolders = 32;
   std::list<Listing> listings_;  // most recently used first
+  std::string lastFolderKey_;    // the last member's folder: install folder and components
+  std::string lastFolder_;       // and where it was placed
 };
 
 }  // namespace unrar
