@@ -4,10 +4,12 @@
 #include "dxcheck/launcher.h"
 #include "platform/icon.h"
 #include "platform/locale.h"
+#include "platform/translations.h"
 
 int main(int argc, char** argv) {
   platform::UseUtf8CharacterLocale();
   QApplication app(argc, argv);
+  platform::LoadQtTranslations();
   platform::UseBuiltInIcon();
   try {
     dxcheck::Run(dxcheck::LinkedSetupLibrary());

@@ -16,8 +16,7 @@ TInstallDlg::TInstallDlg(QWidget* owner) : QDialog(owner), ui_(std::make_unique<
   ui_->setupUi(this);
   UseDesignFont(this, {ui_->Label1, ui_->Label2, ui_->Label3});
   setFixedSize(size());
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  platform::SetFixedDialogHints(this, true);
 
   Tdirtree* tree = ui_->DirTree;
   tree->SetReadOnStart(true);

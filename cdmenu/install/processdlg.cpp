@@ -7,6 +7,7 @@
 
 #include "cdmenu/install/centering.h"
 #include "cdmenu/install/dialogfont.h"
+#include "platform/msgbox.h"
 #include "ui_processdlg.h"
 
 TProcessDlg::TProcessDlg(QWidget* owner) : QDialog(owner), ui_(std::make_unique<Ui::ProcessDlg>()) {
@@ -14,8 +15,7 @@ TProcessDlg::TProcessDlg(QWidget* owner) : QDialog(owner), ui_(std::make_unique<
   // A dialog frame of fixed size: no resizing, no minimise or maximise box.
   UseDesignFont(this, {ui_->Label1, ui_->Label3});
   setFixedSize(size());
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  platform::SetFixedDialogHints(this, true);
   setModal(false);
   ui_->CancelBtn->setFocus();
   connect(ui_->CancelBtn, &QPushButton::clicked, this, &TProcessDlg::CancelBtnClick);

@@ -20,6 +20,8 @@ struct RunFlag {
 
 }  // namespace
 
+bool InstallRunUnderWay() { return runUnderWay; }
+
 bool RunInstall(QWidget* owner, InstallProgress& progress, TIniFile& ini) {
   if (runUnderWay) return true;
   RunFlag flag;

@@ -77,8 +77,11 @@ protected:
       if (!done && form && form->ProcessDlg) done = during(form->ProcessDlg);
     });
     poll.start(0);
-    QTest::mouseClick(form->InstallButton, Qt::LeftButton);
+    QTest::mouseClick(Button("InstallButton"), Qt::LeftButton);
   }
+
+  // A menu button, found by its object name.
+  TColorPanel* Button(const char* name) const { return form->findChild<TColorPanel*>(name); }
 
   // The member the run shows, and how far into it it is.
   std::string Member() const { return Child<QLabel>(form->ProcessDlg, "FileName").text().toStdString(); }
@@ -89,12 +92,12 @@ protected:
     ASSERT_TRUE(form);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     QTest::mouseMove(form.get(), {400, 400});
-    QTest::mouseMove(form.get(), form->InstallButton->geometry().topLeft() + QPoint(20, 10));
-    EXPECT_EQ(form->InstallButton->Color(), QColor(0xFF, 0, 0)) << "hover after the run";
+    QTest::mouseMove(form.get(), Button("InstallButton")->geometry().topLeft() + QPoint(20, 10));
+    EXPECT_EQ(Button("InstallButton")->Color(), QColor(0xFF, 0, 0)) << "hover after the run";
     QTest::mouseMove(form.get(), {400, 400});
     testing_support::ScopedEnv path("PATH", bin.string());
     testing_support::RecordedLaunches launches;
-    QTest::mouseClick(form->DizButton, Qt::LeftButton);
+    QTest::mouseClick(Button("DizButton"), Qt::LeftButton);
     EXPECT_EQ(launches.launches().size(), 1u) << "click after the run";
     EXPECT_FALSE(form->InstallRunning());
   }
@@ -251,7 +254,7 @@ TEST_F(FaultRunTest, QuitDuringTheRunClosesTheMenuWhenTheRunIsOver) {
   bool stillOpen = false;
   Install("C:\\", [&](TProcessDlg*) {
     if (Member() != "DATA/LEVELS.DAT" || Percent() < 30) return false;
-    QTest::mouseClick(form->QuitButton, Qt::LeftButton);
+    QTest::mouseClick(Button("QuitButton"), Qt::LeftButton);
     stillOpen = form->isVisible();
     return true;
   });
@@ -269,7 +272,7 @@ TEST_F(FaultRunTest, SecondInstallClickDuringTheRunIsIgnored) {
   OpenMenu("game.rar");
   Install("C:\\", [&](TProcessDlg*) {
     if (Member() != "DATA/LEVELS.DAT" || Percent() < 30) return false;
-    QTest::mouseClick(form->InstallButton, Qt::LeftButton);
+    QTest::mouseClick(Button("InstallButton"), Qt::LeftButton);
     return true;
   });
   EXPECT_EQ(dialogs, 1) << "a second directory dialog came up";
