@@ -43,7 +43,7 @@ TEST_F(MenuTest, ButtonsAndBarFollowTheFile) {
            "[GameName]\nCaption=Space Game\nFontStyle=0\nFontColor=clRed\n"
            "[editorname]\nCaption=Publisher Ltd\nfontstyle=11\n"
            "[BottomPanel]\nColor=clGray\n");
-  TMainForm& f = Open();
+  Open();
   EXPECT_EQ(Button("NfoButton")->geometry(), QRect(-5, 40, 100, 30));
   EXPECT_EQ(Button("NfoButton")->Caption(), "Read me");
   EXPECT_EQ(Button("NfoButton")->font().pointSize(), 12);
@@ -97,7 +97,7 @@ TEST_F(MenuTest, HoverReadsTheFileAnewAtEveryEntryAndExit) {
 
 TEST_F(MenuTest, DizAndNfoOpenTheirFilesInNotepad) {
   WriteIni("[Config]\nDiz=File Id.diz\nNfo=\n");
-  TMainForm& f = Open();
+  Open();
   fs::path bin = prefix.path() / "bin";
   WriteScript(bin / "NotePad.exe", "exit 0");
   ScopedEnv path("PATH", bin.string());
