@@ -65,18 +65,22 @@ TEST(GetDiskFreeSpace, MeasuresTheDrivesHostFolder) {
   }
 }
 
-TEST(GetDiskFreeSpace, HookReplacesTheMeasurement) {
-  std::vector<std::string> asked;
-  auto previous = platform::SetDiskFreeSpaceHook([&](std::string_view root) -> std::optional<DiskFreeSpace> {
-    asked.emplace_back(root);
-    return DiskFreeSpace{1, 1, 42, 43};
-  });
-  auto space = platform::GetDiskFreeSpace("Q:\\");
-  ASSERT_TRUE(space.has_value());
-  EXPECT_EQ(space->freeClusters, 42u);
-  EXPECT_EQ(asked, std::vector<std::string>{"Q:\\"});
+TEST(GetDiskFreeSpace, RestoringTheHookBringsBackTheRealMeasurement) {
+  TempPrefix prefix;
+  fs::path c = prefix.addDrive('C', std::string("hd"));
+  // A drive the map does not have is answered by the hook alone: the measurement never ran.
+  auto previous = platform::SetDiskFreeSpaceHook(
+      [](std::string_view) -> std::optional<DiskFreeSpace> { return DiskFreeSpace{1, 1, 42, 43}; });
+  EXPECT_TRUE(platform::GetDiskFreeSpace("Q:\\").has_value());
   platform::SetDiskFreeSpaceHook(previous);
+  // Restored: the unmapped drive has no free space again, and C: is measured on its folder.
   EXPECT_FALSE(platform::GetDiskFreeSpace("Q:\\").has_value());
+  auto space = platform::GetDiskFreeSpace("C:\\");
+  ASSERT_TRUE(space.has_value());
+  struct statvfs st;
+  ASSERT_EQ(statvfs(c.c_str(), &st), 0);
+  EXPECT_NEAR(static_cast<double>(FreeBytes(*space)), static_cast<double>(std::uint64_t{st.f_frsize} * st.f_bavail),
+              64.0 * 1024 * 1024);
 }
 
 } // namespace

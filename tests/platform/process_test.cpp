@@ -71,7 +71,6 @@ TEST_F(ProcessTest, WindowsExecutablesRunUnderWine) {
   WriteScript(bin / "wine", "exit 0");
   ScopedEnv path("PATH", bin.string());
   fs::create_directories(d / "Data Dir");
-  TempDir unused;
   std::ofstream(d / "Data Dir" / "Game.exe") << "MZ\x90";
   WriteScript(d / "Data Dir" / "tool.exe", "exit 0");
   RecordedLaunches launches;
@@ -196,12 +195,19 @@ TEST_F(RealRestartTest, WithoutAPrefixOrWineThereIsNothingToRestart) {
     EXPECT_FALSE(fs::exists(records / host)) << host << " ran";
 }
 
-TEST(RestartTest, GoesThroughTheSeam) {
-  unsigned seen = 99;
-  auto previous = platform::SetRestartHook([&](unsigned flags) { seen = flags; return true; });
-  EXPECT_TRUE(platform::ExitWindowsEx(platform::EWX_REBOOT, 0));
-  EXPECT_EQ(seen, platform::EWX_REBOOT);
+TEST_F(RealRestartTest, AHookTakesThePlaceOfTheRestart) {
+  // Wine and a prefix are there, yet with a hook installed the hook alone answers.
+  ScopedEnv path("PATH", bin.string() + ":/usr/bin:/bin");
+  unsigned seen = 0;
+  auto previous = platform::SetRestartHook([&](unsigned flags) {
+    seen = flags;
+    return false;
+  });
+  EXPECT_FALSE(platform::ExitWindowsEx(platform::EWX_REBOOT, 0));
   platform::SetRestartHook(previous);
+  EXPECT_EQ(seen, platform::EWX_REBOOT);
+  usleep(200000);
+  EXPECT_FALSE(fs::exists(records / "wine"));
 }
 
 } // namespace

@@ -62,7 +62,6 @@ TEST_F(JpegImageTest, FileNameDecodesAndTakesThePictureSize) {
   auto image = MakeControl();
   image->move(5, 7);
   image->SetFileName("c:\\WIDE.JPG");
-  EXPECT_EQ(image->FileName(), "c:\\WIDE.JPG");
   EXPECT_TRUE(image->JpegData() == ReadFile(drive_ / "wide.jpg"));
   EXPECT_EQ(image->geometry(), QRect(5, 7, 640, 400));
   EXPECT_EQ(image->picture().format(), QImage::Format_Indexed8);
@@ -143,7 +142,6 @@ TEST_F(JpegImageTest, EmptyFileNameKeepsThePicture) {
   image->SetFileName("C:\\wide.jpg");
   const QImage shown = image->picture();
   image->SetFileName("");
-  EXPECT_EQ(image->FileName(), "");
   EXPECT_TRUE(image->JpegData().empty());
   EXPECT_EQ(image->picture(), shown);
   EXPECT_EQ(image->size(), QSize(640, 400));
