@@ -108,3 +108,57 @@ start_cdmenu() {
   win=$(wait_window MainForm)
   read -r wx wy < <(window_origin "$win")
 }
+
+# Lays out the install disc the install tests share in folder $1: the cdmenu, the
+# test game as GAME.RAR, and an Install.Ini with Install at 200,30 and Quit at
+# 200,100 (100 x 40 each).
+make_install_disc() {
+  mkdir -p "$1"
+  cp "$CDMENU_BIN/cdmenu" "$1/cdmenu"
+  cp "$CDMENU_SOURCE_DIR/tests/data/rar/game.rar" "$1/GAME.RAR"
+  cat > "$1/Install.Ini" <<'INI'
+[Install]
+Left=200
+Top=30
+Width=100
+Height=40
+[Quit]
+Left=200
+Top=100
+Width=100
+Height=40
+[Config]
+Rar=GAME.RAR
+INI
+}
+
+# Clicks the menu's Install at $1,$2 (in the window) and waits for the directory
+# dialog. Sets dlg (its window) and dx, dy (its corner).
+open_directory_dialog() {
+  xdotool mousemove $((wx + $1)) $((wy + $2)) click 1
+  dlg=$(wait_window "Choose Directory")
+  read -r dx dy < <(window_origin "$dlg")
+}
+
+# Clicks OK in the directory dialog (165,93; 75 x 23) and answers the box that
+# ends the run (see answer_install_box).
+press_ok_and_answer_box() {
+  xdotool mousemove $((dx + 200)) $((dy + 104)) click 1
+  answer_install_box "$@"
+}
+
+# Waits up to $1 seconds (60 by default) for the box that ends an install run,
+# answers it with Enter, and waits until it has gone.
+answer_install_box() {
+  local box mx my
+  box=$(wait_window Install "${1:-60}")
+  read -r mx my < <(window_origin "$box")
+  # The pointer over the box gives it the keys.
+  xdotool mousemove $((mx + 20)) $((my + 20))
+  xdotool key Return
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^Install$' > /dev/null 2>&1 || return 0
+    sleep 0.2
+  done
+  fail "the box that ends the run is still up"
+}

@@ -10,27 +10,10 @@ deep="$c/DEEP"
 for level in $(seq 11); do deep="$deep/LEVEL$level"; done
 mkdir -p "$deep"
 make_prefix "c:$c" "d:$disc:cdrom"
-cp "$CDMENU_BIN/cdmenu" "$disc/cdmenu"
-cp "$CDMENU_SOURCE_DIR/tests/data/rar/game.rar" "$disc/GAME.RAR"
-cat > "$disc/Install.Ini" <<'INI'
-[Install]
-Left=200
-Top=30
-Width=100
-Height=40
-[Quit]
-Left=200
-Top=100
-Width=100
-Height=40
-[Config]
-Rar=GAME.RAR
-INI
+make_install_disc "$disc"
 
 start_cdmenu "$disc"
-xdotool mousemove $((wx + 250)) $((wy + 50)) click 1
-dlg=$(wait_window "Choose Directory")
-read -r dx dy < <(window_origin "$dlg")
+open_directory_dialog 250 50
 # The tree sits at 16,94 in the dialog, 140 x 159.
 tx=$((dx + 16)) ty=$((dy + 94))
 shot="$e2e_work/tree.png"
@@ -105,14 +88,7 @@ wait_selected_row "$clicked" > /dev/null
 
 # Enter in the tree presses OK: the archive is unpacked into LEVEL11.
 xdotool key Return
-box=$(wait_window Install 60)
-read -r mx my < <(window_origin "$box")
-xdotool mousemove $((mx + 20)) $((my + 20))
-xdotool key Return
-for _ in $(seq 50); do
-  xdotool search --onlyvisible --name '^Install$' > /dev/null 2>&1 || break
-  sleep 0.2
-done
+answer_install_box
 mkdir -p "$e2e_work/reference"
 unrar x -idq -y "$disc/GAME.RAR" "$e2e_work/reference/" > /dev/null
 diff -r "$e2e_work/reference" "$deep" || fail "LEVEL11 does not hold the unpacked archive"

@@ -100,18 +100,8 @@ run_disc() {
 
   # Install (24,150, 120x26), OK in the directory dialog on C:\, Enter on the
   # closing message.
-  xdotool mousemove $((wx + 84)) $((wy + 163)) click 1
-  dlg=$(wait_window "Choose Directory")
-  read -r dx dy < <(window_origin "$dlg")
-  xdotool mousemove $((dx + 200)) $((dy + 104)) click 1
-  box=$(wait_window Install 60)
-  read -r mx my < <(window_origin "$box")
-  xdotool mousemove $((mx + 20)) $((my + 20))
-  xdotool key Return
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name '^Install$' > /dev/null 2>&1 || break
-    sleep 0.2
-  done
+  open_directory_dialog 84 163
+  press_ok_and_answer_box
   diff -r "$e2e_work/reference" "$c" || fail "$name: the game installed from the disc differs from unrar x"
 
   # Quit (24,252).

@@ -15,36 +15,14 @@ snapshot() {
 }
 before=$(snapshot)
 
-cp "$CDMENU_BIN/cdmenu" "$disc/cdmenu"
-cp "$CDMENU_SOURCE_DIR/tests/data/rar/game.rar" "$disc/GAME.RAR"
-cat > "$disc/Install.Ini" <<'INI'
-[Install]
-Left=200
-Top=30
-Width=100
-Height=40
-[Quit]
-Left=200
-Top=100
-Width=100
-Height=40
-[Config]
-Rar=GAME.RAR
-INI
+make_install_disc "$disc"
 
 export HOME="$home"
 unset WINEPREFIX XDG_DATA_HOME
 start_cdmenu "$disc"
-xdotool mousemove $((wx + 250)) $((wy + 50)) click 1
-
-# The directory dialog proposes C:\; OK (165,93; 75 x 23) installs there.
-dlg=$(wait_window "Choose Directory")
-read -r dx dy < <(window_origin "$dlg")
-xdotool mousemove $((dx + 200)) $((dy + 104)) click 1
-box=$(wait_window Install 60)
-read -r mx my < <(window_origin "$box")
-xdotool mousemove $((mx + 20)) $((my + 20))
-xdotool key Return
+# The directory dialog proposes C:\; OK installs there.
+open_directory_dialog 250 50
+press_ok_and_answer_box
 
 drive_c="$home/.local/share/cdmenu/drive_c"
 mkdir -p "$e2e_work/reference"

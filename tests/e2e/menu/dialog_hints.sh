@@ -11,22 +11,7 @@ here=$(dirname "$0")
 
 disc="$e2e_work/disc" c="$e2e_work/c"
 make_prefix "c:$c" "d:$disc:cdrom"
-cp "$CDMENU_BIN/cdmenu" "$disc/cdmenu"
-cp "$CDMENU_SOURCE_DIR/tests/data/rar/game.rar" "$disc/GAME.RAR"
-cat > "$disc/Install.Ini" <<'INI'
-[Install]
-Left=200
-Top=30
-Width=100
-Height=40
-[Quit]
-Left=200
-Top=100
-Width=100
-Height=40
-[Config]
-Rar=GAME.RAR
-INI
+make_install_disc "$disc"
 
 # check_dialog <window> <name> <transient-for window> <closable: yes|no>
 check_dialog() {
@@ -58,8 +43,7 @@ check_dialog() {
 }
 
 start_cdmenu_under_openbox "$disc"
-xdotool mousemove $((wx + 250)) $((wy + 50)) click 1
-dlg=$(wait_window "Choose Directory")
+open_directory_dialog 250 50
 check_dialog "$dlg" "directory dialog" "$win" yes
 
 # A folder that does not exist yet: the Yes/No question.
