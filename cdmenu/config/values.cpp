@@ -3,9 +3,7 @@
 #include <array>
 #include <utility>
 
-namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
+bool SameIniName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     char x = a[i], y = b[i];
@@ -15,6 +13,8 @@ bool SameName(std::string_view a, std::string_view b) {
   }
   return true;
 }
+
+namespace {
 
 std::string_view NameOf(const std::string& entry) {
   return std::string_view(entry).substr(0, entry.find('='));
@@ -39,7 +39,7 @@ int HexDigit(char c) {
 void TStringList::Set(std::string_view name, std::string_view value) {
   std::string entry = std::string(name) + "=" + std::string(value);
   for (auto& e : entries_)
-    if (SameName(NameOf(e), name)) {
+    if (SameIniName(NameOf(e), name)) {
       e = std::move(entry);
       return;
     }
@@ -48,7 +48,7 @@ void TStringList::Set(std::string_view name, std::string_view value) {
 
 void TStringList::Remove(std::string_view name) {
   for (auto it = entries_.begin(); it != entries_.end(); ++it)
-    if (SameName(NameOf(*it), name)) {
+    if (SameIniName(NameOf(*it), name)) {
       entries_.erase(it);
       return;
     }
@@ -56,7 +56,7 @@ void TStringList::Remove(std::string_view name) {
 
 std::string TStringList::Value(std::string_view name) const {
   for (const auto& e : entries_)
-    if (SameName(NameOf(e), name)) {
+    if (SameIniName(NameOf(e), name)) {
       auto eq = e.find('=');
       return eq == std::string::npos ? std::string() : e.substr(eq + 1);
     }
@@ -101,9 +101,11 @@ std::string GetStrValue(const TStringList& list, std::string_view key, std::stri
   return value.empty() ? std::string(fallback) : value;
 }
 
+std::span<const std::pair<std::string_view, TColor>> ColorNames() { return kColorNames; }
+
 std::optional<TColor> ColorNameToValue(std::string_view name) {
   for (const auto& [known, value] : kColorNames)
-    if (SameName(known, name)) return value;
+    if (SameIniName(known, name)) return value;
   return std::nullopt;
 }
 

@@ -5,8 +5,10 @@
 #include <QFont>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // A colour as the configuration gives it: 0x00BBGGRR, red in the low byte.
@@ -32,11 +34,17 @@ private:
   std::vector<std::string> entries_;
 };
 
+// Names of sections, keys and colours are equal when they are equal after the ASCII
+// letters have been folded to one case (no other character is folded).
+bool SameIniName(std::string_view a, std::string_view b);
+
 // Decimal with an optional sign, or "$" and hexadecimal using all 32 bits; leading
 // blanks skipped, nothing after the digits.
 std::int32_t GetIntValue(const TStringList& list, std::string_view key, std::int32_t fallback);
 std::string GetStrValue(const TStringList& list, std::string_view key, std::string_view fallback);
 TColor GetColorValue(const TStringList& list, std::string_view key, TColor fallback);
+// The sixteen colour names in the order they are searched, with their values.
+std::span<const std::pair<std::string_view, TColor>> ColorNames();
 // One of the 16 names, compared with ASCII letters folded.
 std::optional<TColor> ColorNameToValue(std::string_view name);
 
