@@ -44,12 +44,32 @@ std::unique_ptr<Archive> Archive::OpenForExtraction(const std::string& hostPath,
   data.CmtBufSize = 0;
   HANDLE handle = RAROpenArchive(&data);
   openResult = static_cast<int>(data.OpenResult);
+  return Adopt(handle, openResult);
+}
+
+std::unique_ptr<Archive> Archive::Open(const std::string& hostPath, Mode mode, int& openResult, ArchiveInfo* info) {
+  std::vector<char> name(hostPath.begin(), hostPath.end());
+  name.push_back('\0');
+  RAROpenArchiveDataEx data{};
+  data.ArcName = name.data();
+  data.OpenMode = mode == Mode::List ? RAR_OM_LIST : RAR_OM_EXTRACT;
+  HANDLE handle = RAROpenArchiveEx(&data);
+  openResult = static_cast<int>(data.OpenResult);
+  if (info) {
+    info->isVolume = (data.Flags & ROADF_VOLUME) != 0;
+    info->isFirstVolume = (data.Flags & ROADF_FIRSTVOLUME) != 0;
+    info->newNumbering = (data.Flags & ROADF_NEWNUMBERING) != 0;
+  }
+  return Adopt(handle, openResult);
+}
+
+std::unique_ptr<Archive> Archive::Adopt(void* handle, int& openResult) {
   if (handle == nullptr) {
     if (openResult == 0) openResult = OpenError;
     return nullptr;
   }
   if (openResult != 0) {
-    RARCloseArchive(handle);
+    RARCloseArchive(static_cast<HANDLE>(handle));
     return nullptr;
   }
   return std::unique_ptr<Archive>(new Archive(handle));
@@ -79,6 +99,7 @@ int Archive::ReadHeader(Header& header) {
   header.unpackedSize =
       (static_cast<std::uint64_t>(data->UnpSizeHigh) << 32) | static_cast<std::uint64_t>(data->UnpSize);
   header.isDirectory = (data->Flags & RHDF_DIRECTORY) != 0;
+  header.isEncrypted = (data->Flags & RHDF_ENCRYPTED) != 0;
   return 0;
 }
 
@@ -89,5 +110,7 @@ int Archive::Extract(const std::string& hostFolder) {
 }
 
 int Archive::Skip() { return RARProcessFile(static_cast<HANDLE>(handle_), RAR_SKIP, nullptr, nullptr); }
+
+int Archive::Test() { return RARProcessFile(static_cast<HANDLE>(handle_), RAR_TEST, nullptr, nullptr); }
 
 }  // namespace unrar

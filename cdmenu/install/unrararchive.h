@@ -35,6 +35,14 @@ struct Header {
   std::string memberName;  // as stored, with the host's path separator
   std::uint64_t unpackedSize = 0;
   bool isDirectory = false;
+  bool isEncrypted = false;
+};
+
+// What opening tells about the archive as a whole.
+struct ArchiveInfo {
+  bool isVolume = false;       // one volume of a set
+  bool isFirstVolume = false;  // the set's first volume
+  bool newNumbering = false;   // volumes named NAME.partN.rar (else NAME.rar, NAME.r00, ...)
 };
 
 // What the library calls back while headers are read and members are unpacked.
@@ -51,6 +59,11 @@ public:
   // Opens the archive (its first volume) for extraction. On failure returns null
   // and sets `openResult` to the library's code; on success sets it to 0.
   static std::unique_ptr<Archive> OpenForExtraction(const std::string& hostPath, int& openResult);
+  // The same for reading the member headers only (Skip moves on without unpacking,
+  // also in a solid archive), or for testing (Test); `info` gets what opening told.
+  enum class Mode { List, Extract };
+  static std::unique_ptr<Archive> Open(const std::string& hostPath, Mode mode, int& openResult,
+                                       ArchiveInfo* info = nullptr);
   ~Archive();  // closes the archive
   Archive(const Archive&) = delete;
   Archive& operator=(const Archive&) = delete;
@@ -64,9 +77,13 @@ public:
   int Extract(const std::string& hostFolder);
   // Moves past the member just read without writing it.
   int Skip();
+  // Unpacks the member just read in the library's test mode: checked, not written.
+  int Test();
 
 private:
   explicit Archive(void* handle) : handle_(handle) {}
+  // The archive for what opening returned; null (and a nonzero result) on failure.
+  static std::unique_ptr<Archive> Adopt(void* handle, int& openResult);
   void* handle_;
   Listener* listener_ = nullptr;
 };
