@@ -1,7 +1,6 @@
 #include "disccheck/archivecheck.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -10,6 +9,7 @@
 #include "cdmenu/install/extractrun.h"
 #include "cdmenu/install/unrararchive.h"
 #include "disccheck/boxes.h"
+#include "platform/casefold.h"
 #include "platform/paths.h"
 
 namespace disccheck {
@@ -38,11 +38,6 @@ std::string Bytes(std::uint64_t bytes) {
   return text;
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 bool AllDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -51,7 +46,7 @@ bool AllDigits(std::string_view text) {
 // NAME.partN.rar with the new numbering, else NAME.rar with NAME.r00, NAME.r01,
 // ... (and .s00 and on past .r99).
 std::vector<fs::path> VolumeFiles(const fs::path& first, bool newNumbering) {
-  std::string name = Lower(first.filename().string());
+  std::string name = platform::AsciiLower(first.filename().string());
   std::string stem;
   if (newNumbering) {
     auto part = name.rfind(".part");
@@ -64,7 +59,7 @@ std::vector<fs::path> VolumeFiles(const fs::path& first, bool newNumbering) {
   std::vector<fs::path> volumes;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(first.parent_path(), error)) {
-    std::string other = Lower(entry.path().filename().string());
+    std::string other = platform::AsciiLower(entry.path().filename().string());
     if (other.size() <= stem.size() + 1 || other.compare(0, stem.size() + 1, stem + ".") != 0) continue;
     std::string rest = other.substr(stem.size() + 1);
     bool isVolume = newNumbering ? rest.size() > 8 && rest.compare(0, 4, "part") == 0 &&

@@ -18,6 +18,7 @@
 #include "disccheck/layoutcheck.h"
 #include "platform/cursor.h"
 #include "platform/profile.h"
+#include "platform/casefold.h"
 
 namespace disccheck {
 
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 
 bool IsButtonName(const std::string& name) {
   for (const char* button : {"Install", "Nfo", "Diz", "Quit"})
-    if (SameIniName(name, button)) return true;
+    if (platform::EqualsIgnoringAsciiCase(name, button)) return true;
   return false;
 }
 
@@ -39,7 +40,7 @@ std::vector<char> ReadBytes(const std::string& hostPath) {
 // The window as the player sees it, with the pointer over a button if asked.
 std::string SavePreview(TMainForm& form, const CheckOptions& options) {
   for (const MenuButton& button : MenuButtons(form)) {
-    if (options.hover.empty() || !SameIniName(options.hover, button.section)) continue;
+    if (options.hover.empty() || !platform::EqualsIgnoringAsciiCase(options.hover, button.section)) continue;
     QPointF inside(button.panel->width() / 2.0, button.panel->height() / 2.0);
     QEnterEvent enter(inside, button.panel->mapTo(&form, inside), button.panel->mapToGlobal(inside));
     QApplication::sendEvent(button.panel, &enter);

@@ -6,37 +6,29 @@
 #include "cdmenu/config/keys.h"
 #include "cdmenu/config/values.h"
 #include "disccheck/nearmiss.h"
+#include "platform/casefold.h"
 
 namespace disccheck {
 
 using platform::ProfileScanEntry;
 using platform::ProfileScanSection;
 
-namespace {
-
-std::string Folded(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return folded;
-}
-
-} // namespace
+using platform::AsciiLower;
 
 // Names are compared as written: the menu asks for ASCII names, which decoding
 // leaves as they are.
 IniIndex::IniIndex(const platform::ProfileScan& scan) : scan_(scan) {
   for (const auto& section : scan.sections) {
     if (section.firstLine != 0 || !IsIniSection(section.name)) continue;
-    KnownSection& known = sections_[Folded(section.name)];
+    KnownSection& known = sections_[AsciiLower(section.name)];
     known.section = &section;
     for (const auto& entry : section.entries)
-      if (entry.firstLine == 0 && FindIniKey(section.name, entry.key)) known.keys.emplace(Folded(entry.key), &entry);
+      if (entry.firstLine == 0 && FindIniKey(section.name, entry.key)) known.keys.emplace(AsciiLower(entry.key), &entry);
   }
 }
 
 const IniIndex::KnownSection* IniIndex::Find(std::string_view section) const {
-  auto found = sections_.find(Folded(section));
+  auto found = sections_.find(AsciiLower(section));
   return found == sections_.end() ? nullptr : &found->second;
 }
 
@@ -48,7 +40,7 @@ const ProfileScanSection* IniIndex::Section(std::string_view name) const {
 const ProfileScanEntry* IniIndex::Used(std::string_view section, std::string_view key) const {
   const KnownSection* known = Find(section);
   if (!known) return nullptr;
-  auto found = known->keys.find(Folded(key));
+  auto found = known->keys.find(AsciiLower(key));
   if (found == known->keys.end()) return nullptr;
   return ReadOf(section) == IniRead::Direct || found->second->inKeyList ? found->second : nullptr;
 }
@@ -61,7 +53,7 @@ std::string IniIndex::Value(std::string_view section, std::string_view key) cons
 int IniIndex::Line(std::string_view section, std::string_view key) const {
   const KnownSection* known = Find(section);
   if (!known) return 0;
-  auto found = key.empty() ? known->keys.end() : known->keys.find(Folded(key));
+  auto found = key.empty() ? known->keys.end() : known->keys.find(AsciiLower(key));
   return found != known->keys.end() ? found->second->line : known->section->line;
 }
 
@@ -90,7 +82,7 @@ std::vector<std::string_view> KnownSections() {
 std::vector<std::string_view> KeysOf(std::string_view section) {
   std::vector<std::string_view> names;
   for (const IniKey& key : InstallIniKeys())
-    if (SameIniName(key.section, section)) names.push_back(key.key);
+    if (platform::EqualsIgnoringAsciiCase(key.section, section)) names.push_back(key.key);
   return names;
 }
 
@@ -165,7 +157,7 @@ void CheckValue(const IniKey& key, const std::string& value, Finding base, Findi
     } else {
       std::string near = NearMiss(value, names);
       for (const auto& [name, colour] : ColorNames())
-        if (near.empty() && SameIniName(name, "cl" + value)) near = std::string(name);  // "Red" for clRed
+        if (near.empty() && platform::EqualsIgnoringAsciiCase(name, "cl" + value)) near = std::string(name);  // "Red" for clRed
       if (!near.empty()) hint = " (did you mean " + near + "?)";
     }
     add(Severity::Warning, "not-a-colour", "not one of the sixteen colours: " + Quoted(value) + hint + "; " + DefaultText(key));
@@ -221,7 +213,7 @@ void CheckSection(const platform::ProfileScan& scan, const ProfileScanSection& s
       std::string near = NearMiss(f.key, keys);
       std::string elsewhere;
       for (const IniKey& other : InstallIniKeys())
-        if (elsewhere.empty() && SameIniName(other.key, f.key)) elsewhere = std::string(other.section);
+        if (elsewhere.empty() && platform::EqualsIgnoringAsciiCase(other.key, f.key)) elsewhere = std::string(other.section);
       f.rule = "unknown-key";
       f.message = "unknown key" + (!near.empty()        ? " (did you mean " + near + "?)"
                                    : !elsewhere.empty() ? " (it belongs in [" + elsewhere + "])"

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/casefold.h"
+
 namespace disccheck {
 namespace {
 
-char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+using platform::AsciiLower;
 
 constexpr std::size_t kLongest = 64;  // longer names are never near misses
 
@@ -22,9 +24,9 @@ std::size_t Distance(std::string_view a, std::string_view b, std::size_t limit) 
     current[0] = i;
     std::size_t best = current[0];
     for (std::size_t j = 1; j <= m; ++j) {
-      std::size_t cost = Fold(a[i - 1]) == Fold(b[j - 1]) ? 0 : 1;
+      std::size_t cost = AsciiLower(a[i - 1]) == AsciiLower(b[j - 1]) ? 0 : 1;
       current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
-      if (i > 1 && j > 1 && Fold(a[i - 1]) == Fold(b[j - 2]) && Fold(a[i - 2]) == Fold(b[j - 1]))
+      if (i > 1 && j > 1 && AsciiLower(a[i - 1]) == AsciiLower(b[j - 2]) && AsciiLower(a[i - 2]) == AsciiLower(b[j - 1]))
         current[j] = std::min(current[j], before[j - 2] + 1);
       best = std::min(best, current[j]);
     }

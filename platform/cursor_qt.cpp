@@ -8,13 +8,11 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <vector>
 
 #include "platform/cursorfile.h"
-#include "platform/paths.h"
+#include "platform/files.h"
 
 namespace platform {
 
@@ -105,12 +103,9 @@ ApplicationCursorState& State() {
 } // namespace
 
 CursorHandle LoadCursorFromFile(std::string_view windowsPath) {
-  std::string host = HostPath(windowsPath);
-  if (host.empty()) return nullptr;
-  std::ifstream in(host, std::ios::binary);
-  if (!in) return nullptr;
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto data = ParseCursorFile(bytes);
+  auto bytes = ReadWholeFile(windowsPath);
+  if (!bytes) return nullptr;
+  auto data = ParseCursorFile(*bytes);
   if (!data) return nullptr;
   return std::make_shared<Cursor>(*data);
 }

@@ -2,14 +2,16 @@
 // without a prefix, from the user's home folder, "/" and the mounted media.
 #include "platform/drives.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
+#include "platform/casefold.h"
 #include "platform/drivemap_internal.h"
+#include "platform/hostfiles_internal.h"
+#include "platform/registry.h"
 
 namespace fs = std::filesystem;
 
@@ -26,6 +28,23 @@ int LetterIndex(char letter) {
   return -1;
 }
 
+// C: without a Wine prefix: $XDG_DATA_HOME/cdmenu/drive_c (by default
+// ~/.local/share/cdmenu/drive_c), made when the map is first read. Never the
+// home folder itself, where an install would overwrite the user's own files.
+std::string OwnDriveC() {
+  std::string data;
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') {
+    data = x;
+  } else {
+    const char* h = std::getenv("HOME");
+    data = std::string(h && *h ? h : "/root") + "/.local/share";
+  }
+  std::string folder = data + "/cdmenu/drive_c";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  return folder;
+}
+
 std::string PrefixFolderFromEnvironment() {
   if (const char* p = std::getenv("WINEPREFIX"); p && *p) return p;
   if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.wine";
@@ -40,104 +59,153 @@ unsigned TypeFromWineName(const std::string& name) {
   return DRIVE_FIXED;  // "hd" and anything Wine does not know
 }
 
-// Reads the values of [Software\\Wine\\Drives] from system.reg: "d:"="cdrom".
+// The drive types Wine keeps in system.reg: key Software\Wine\Drives, "d:"="cdrom".
 void ReadDriveTypes(const fs::path& registry, DriveMap& map) {
-  std::ifstream in(registry);
-  std::string line;
-  bool inDrives = false;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() && line[0] == '[') {
-      std::string lower;
-      for (char c : line) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      inDrives = lower.rfind("[software\\\\wine\\\\drives]", 0) == 0;
-      continue;
-    }
-    if (!inDrives || line.size() < 8 || line[0] != '"') continue;
-    // "x:"="type"
-    if (line[2] != ':' || line.compare(3, 3, "\"=\"") != 0) continue;
-    int index = LetterIndex(line[1]);
-    auto end = line.find('"', 6);
-    if (index < 0 || end == std::string::npos) continue;
-    if (!map.folders[index].empty()) map.types[index] = TypeFromWineName(line.substr(6, end - 6));
+  auto bytes = ReadWholeHostFile(registry.string());
+  if (!bytes) return;
+  for (const auto& [name, type] : RegistryStrings(std::string_view(bytes->data(), bytes->size()),
+                                                  "Software\\Wine\\Drives")) {
+    int index = name.size() == 2 && name[1] == ':' ? LetterIndex(name[0]) : -1;
+    if (index >= 0 && !map.folders[index].empty()) map.types[index] = TypeFromWineName(AsciiLower(type));
   }
 }
 
-DriveMap ReadPrefix(const fs::path& prefix) {
+// /proc/mounts writes blanks and other special bytes in names as \ooo.
+std::string UnescapeMountField(std::string_view field) {
+  std::string out;
+  for (size_t i = 0; i < field.size(); ++i) {
+    auto octal = [&](size_t at) { return at < field.size() && field[at] >= '0' && field[at] <= '7'; };
+    if (field[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
+      out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+      i += 3;
+    } else {
+      out += field[i];
+    }
+  }
+  return out;
+}
+
+bool SameDevice(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  std::error_code ec;
+  return fs::exists(a, ec) && fs::exists(b, ec) && fs::equivalent(a, b, ec);
+}
+
+// Puts the mounted media on the map. A medium mounted on a drive's folder keeps
+// that drive; one whose device a raw-device link ("d::") names takes that letter
+// unless the letter has a folder of its own; any other takes the next free letter
+// from D:.
+void AddMountedMedia(DriveMap& map, const std::vector<MountedMedium>& media,
+                     const std::array<std::string, 26>& deviceOfLetter) {
+  for (const MountedMedium& medium : media) {
+    if (std::find(map.folders.begin(), map.folders.end(), medium.folder) != map.folders.end()) continue;
+    int letter = -1;
+    for (int i = 0; i < 26 && letter < 0; ++i)
+      if (!deviceOfLetter[i].empty() && map.folders[i].empty() && SameDevice(deviceOfLetter[i], medium.device))
+        letter = i;
+    for (int i = 3; i < 26 && letter < 0; ++i)
+      if (map.folders[i].empty() && deviceOfLetter[i].empty()) letter = i;
+    if (letter < 0) return;
+    map.folders[letter] = medium.folder;
+    map.types[letter] = medium.type;
+  }
+}
+
+DriveMap ReadPrefix(const fs::path& prefix, std::string_view procMounts) {
   DriveMap map;
   map.prefix = prefix.string();
+  std::array<std::string, 26> deviceOfLetter;
   std::error_code ec;
   fs::path devices = prefix / "dosdevices";
   for (const auto& entry : fs::directory_iterator(devices, ec)) {
     std::string name = entry.path().filename().string();
-    if (name.size() != 2 || name[1] != ':') continue;  // "c::" and the like are raw devices
-    int index = LetterIndex(name[0]);
+    bool drive = name.size() == 2 && name[1] == ':';
+    bool device = name.size() == 3 && name[1] == ':' && name[2] == ':';  // "d::": the drive's raw device
+    int index = drive || device ? LetterIndex(name[0]) : -1;
     if (index < 0 || !entry.is_symlink(ec)) continue;
     fs::path target = fs::read_symlink(entry.path(), ec);
     if (ec) continue;
     if (target.is_relative()) target = devices / target;
-    map.folders[index] = target.lexically_normal().string();
-    if (map.folders[index].size() > 1 && map.folders[index].back() == '/')
-      map.folders[index].pop_back();
+    std::string folder = target.lexically_normal().string();
+    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (device) {
+      deviceOfLetter[index] = folder;
+      continue;
+    }
+    map.folders[index] = folder;
     map.types[index] = DRIVE_FIXED;
   }
   ReadDriveTypes(prefix / "system.reg", map);
+  AddMountedMedia(map, MountedMedia(procMounts), deviceOfLetter);
   return map;
 }
 
-// Without a prefix: C: home, Z: root, and removable, optical and network mounts
-// from D: on.
-DriveMap ReadHostMounts() {
+// Without a prefix: C: a folder of our own, Z: root, and the mounted media from D: on.
+DriveMap ReadHostMounts(std::string_view procMounts) {
   DriveMap map;
-  const char* home = std::getenv("HOME");
-  map.folders[2] = home && *home ? home : "/root";
+  map.folders[2] = OwnDriveC();
   map.types[2] = DRIVE_FIXED;
   map.folders[25] = "/";
   map.types[25] = DRIVE_FIXED;
-  std::ifstream mounts("/proc/mounts");
-  std::string device, mountPoint, type, rest;
-  int next = 3;
-  while (mounts >> device >> mountPoint >> type && std::getline(mounts, rest)) {
-    unsigned kind = DRIVE_UNKNOWN;
-    if (type == "iso9660" || type == "udf")
-      kind = DRIVE_CDROM;
-    else if (type == "nfs" || type == "nfs4" || type == "cifs" || type == "smb3" ||
-             type == "fuse.sshfs" || type == "9p")
-      kind = DRIVE_REMOTE;
-    else if ((mountPoint.rfind("/media/", 0) == 0 || mountPoint.rfind("/run/media/", 0) == 0) &&
-             (type == "vfat" || type == "exfat" || type == "ntfs" || type == "ntfs3" ||
-              type == "fuseblk"))
-      kind = DRIVE_REMOVABLE;
-    if (kind == DRIVE_UNKNOWN) continue;
-    while (next < 25 && !map.folders[next].empty()) ++next;
-    if (next >= 25) break;
-    // /proc/mounts writes blanks in names as \040.
-    std::string folder;
-    for (size_t i = 0; i < mountPoint.size(); ++i) {
-      if (mountPoint[i] == '\\' && i + 3 < mountPoint.size()) {
-        folder += static_cast<char>(std::stoi(mountPoint.substr(i + 1, 3), nullptr, 8));
-        i += 3;
-      } else {
-        folder += mountPoint[i];
-      }
-    }
-    map.folders[next] = folder;
-    map.types[next] = kind;
-  }
+  AddMountedMedia(map, MountedMedia(procMounts), {});
   return map;
+}
+
+std::string ProcMounts() {
+  auto bytes = ReadWholeHostFile("/proc/mounts");
+  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
 } // namespace
 
+std::vector<MountedMedium> MountedMedia(std::string_view procMounts) {
+  std::vector<MountedMedium> media;
+  for (size_t pos = 0; pos < procMounts.size();) {
+    size_t end = procMounts.find('\n', pos);
+    if (end == std::string_view::npos) end = procMounts.size();
+    std::string_view line = procMounts.substr(pos, end - pos);
+    pos = end + 1;
+    std::string_view fields[3];
+    for (auto& field : fields) {
+      while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+      size_t cut = std::min(line.find(' '), line.size());
+      field = line.substr(0, cut);
+      line.remove_prefix(cut);
+    }
+    const std::string folder = UnescapeMountField(fields[1]);
+    const std::string_view type = fields[2];
+    const bool desktopMedia = folder.rfind("/media/", 0) == 0 || folder.rfind("/run/media/", 0) == 0;
+    unsigned kind = DRIVE_UNKNOWN;
+    if (type == "iso9660" || type == "udf")
+      kind = DRIVE_CDROM;
+    else if (type == "nfs" || type == "nfs4" || type == "cifs" || type == "smb3" || type == "fuse.sshfs" ||
+             type == "9p")
+      kind = DRIVE_REMOTE;
+    else if (desktopMedia && !type.empty())
+      kind = DRIVE_REMOVABLE;
+    if (kind != DRIVE_UNKNOWN) media.push_back({UnescapeMountField(fields[0]), folder, kind});
+  }
+  return media;
+}
+
+DriveMap MakeDriveMap(const std::string& prefix, std::string_view procMounts) {
+  std::error_code ec;
+  if (!prefix.empty() && fs::is_directory(fs::path(prefix) / "dosdevices", ec))
+    return ReadPrefix(prefix, procMounts);
+  return ReadHostMounts(procMounts);
+}
+
 std::shared_ptr<const DriveMap> CurrentDriveMap() {
+  // Everything the map is made from that the environment names.
   std::string key = PrefixFolderFromEnvironment();
+  for (const char* name : {"HOME", "XDG_DATA_HOME"}) {
+    const char* value = std::getenv(name);
+    key += '\n';
+    key += value ? value : "";
+  }
   std::lock_guard lock(mapMutex);
   if (!currentMap || key != currentKey) {
-    std::error_code ec;
-    if (!key.empty() && fs::is_directory(fs::path(key) / "dosdevices", ec))
-      currentMap = std::make_shared<DriveMap>(ReadPrefix(key));
-    else
-      currentMap = std::make_shared<DriveMap>(ReadHostMounts());
+    currentMap = std::make_shared<DriveMap>(MakeDriveMap(PrefixFolderFromEnvironment(), ProcMounts()));
     currentKey = key;
   }
   return currentMap;
@@ -179,9 +247,10 @@ std::string DriveHostFolder(char letter) {
 std::string VolumeLabel(char letter) {
   std::string folder = DriveHostFolder(letter);
   if (folder.empty()) return {};
-  std::ifstream in(fs::path(folder) / ".windows-label");
-  std::string label;
-  std::getline(in, label);
+  auto bytes = ReadWholeHostFile(folder + "/.windows-label");
+  if (!bytes) return {};
+  std::string label(bytes->begin(), bytes->end());
+  label = label.substr(0, label.find('\n'));
   if (!label.empty() && label.back() == '\r') label.pop_back();
   return label;
 }

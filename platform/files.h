@@ -6,8 +6,10 @@
 // "user.DOSATTRIB", text such as "0x22"); read-only also when the entry is not
 // writable by us.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -36,8 +38,35 @@ struct FindData {
 std::vector<FindData> FindFiles(std::string_view windowsFolder);
 
 // CreateDirectoryA: creates one folder; false when it exists already, when its
-// parent is missing, or when the file system refuses.
+// parent is missing, when it is the folder a drive letter maps to (a drive
+// without a medium gets none from us), or when the file system refuses.
 bool CreateDirectory(std::string_view windowsPath);
+
+// A file opened for reading, closed when the object goes.
+class FileHandle {
+public:
+  FileHandle() = default;
+  explicit FileHandle(std::intptr_t native) : native_(native) {}
+  FileHandle(FileHandle&& other) noexcept : native_(std::exchange(other.native_, -1)) {}
+  FileHandle& operator=(FileHandle&& other) noexcept;
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle();
+  bool IsOpen() const { return native_ != -1; }
+  std::intptr_t Native() const { return native_; }
+
+private:
+  std::intptr_t native_ = -1;
+};
+
+// Opens a regular file for reading; a handle that is not open when the path names
+// no regular file (a folder, a device) or the file cannot be opened.
+FileHandle OpenFile(std::string_view windowsPath);
+// The whole contents of an open file; nothing when it is not open or cannot be read.
+std::optional<std::vector<char>> ReadWholeFile(const FileHandle& file);
+// Both in one: the rule every reader of a whole file meets. A reader that must
+// hold the file open while it works on the bytes uses the two steps.
+std::optional<std::vector<char>> ReadWholeFile(std::string_view windowsPath);
 
 // True when the path names an existing file or folder.
 bool FileExists(std::string_view windowsPath);

@@ -4,10 +4,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "platform/drives.h"
+#include "platform/hostfiles_internal.h"
 #include "platform/paths.h"
 
 namespace platform {
@@ -81,7 +84,87 @@ std::vector<FindData> FindFiles(std::string_view windowsFolder) {
 bool CreateDirectory(std::string_view windowsPath) {
   if (windowsPath.find_first_of("*?\"<>|") != std::string_view::npos) return false;  // invalid in Windows names
   std::string host = HostPath(windowsPath);
-  return !host.empty() && ::mkdir(host.c_str(), 0777) == 0;
+  if (host.empty()) return false;
+  // A drive's own folder is never made by us: a drive without a medium, or one
+  // whose target has gone, stays without one.
+  for (char letter = 'A'; letter <= 'Z'; ++letter)
+    if (DriveHostFolder(letter) == host) return false;
+  return ::mkdir(host.c_str(), 0777) == 0;
+}
+
+namespace {
+
+// Only regular files: a folder is no file, and a pipe or a device could block or
+// never end.
+FileHandle OpenHostFile(const std::string& hostPath) {
+  int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return {};
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return {};
+  }
+  return FileHandle(fd);
+}
+
+} // namespace
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+  if (this != &other) {
+    if (native_ != -1) ::close(static_cast<int>(native_));
+    native_ = std::exchange(other.native_, -1);
+  }
+  return *this;
+}
+
+FileHandle::~FileHandle() {
+  if (native_ != -1) ::close(static_cast<int>(native_));
+}
+
+FileHandle OpenFile(std::string_view windowsPath) {
+  std::string host = HostPath(windowsPath);
+  return host.empty() ? FileHandle() : OpenHostFile(host);
+}
+
+std::optional<std::vector<char>> ReadWholeFile(const FileHandle& file) {
+  if (!file.IsOpen()) return std::nullopt;
+  const int fd = static_cast<int>(file.Native());
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return std::nullopt;
+  // The size is a first guess: the file may grow or shrink while it is read.
+  std::vector<char> data(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0) + 1);
+  std::size_t used = 0;
+  for (;;) {
+    if (used == data.size()) data.resize(data.size() * 2);
+    ssize_t n = ::pread(fd, data.data() + used, data.size() - used, static_cast<off_t>(used));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    used += static_cast<std::size_t>(n);
+  }
+  data.resize(used);
+  return data;
+}
+
+std::optional<std::vector<char>> ReadWholeFile(std::string_view windowsPath) {
+  return ReadWholeFile(OpenFile(windowsPath));
+}
+
+std::optional<std::vector<char>> ReadWholeHostFile(const std::string& hostPath) {
+  return ReadWholeFile(OpenHostFile(hostPath));
+}
+
+std::size_t ReadHostFilePrefix(const std::string& hostPath, char* buffer, std::size_t size) {
+  FileHandle file = OpenHostFile(hostPath);
+  if (!file.IsOpen()) return 0;
+  std::size_t used = 0;
+  while (used < size) {
+    ssize_t n = ::pread(static_cast<int>(file.Native()), buffer + used, size - used, static_cast<off_t>(used));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    used += static_cast<std::size_t>(n);
+  }
+  return used;
 }
 
 bool FileExists(std::string_view windowsPath) {

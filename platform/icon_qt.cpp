@@ -5,21 +5,17 @@
 #include <QBuffer>
 #include <QIcon>
 #include <QImageReader>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "platform/errors.h"
-#include "platform/paths.h"
+#include "platform/files.h"
 
 namespace platform {
 
 void LoadApplicationIcon(std::string_view windowsPath) {
-  std::string host = HostPath(windowsPath);
-  std::ifstream in(host, std::ios::binary);
-  if (host.empty() || !in) throw EFOpenError(std::string(windowsPath));
-  QByteArray bytes;
-  bytes.append(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  auto file = ReadWholeFile(windowsPath);
+  if (!file) throw EFOpenError(std::string(windowsPath));
+  QByteArray bytes(file->data(), static_cast<qsizetype>(file->size()));
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, "ICO");

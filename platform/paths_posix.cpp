@@ -9,26 +9,20 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/casefold.h"
 #include "platform/drivemap_internal.h"
 #include "platform/drives.h"
 
 namespace platform {
 namespace {
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-std::string AsciiLower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = AsciiLower(c);
-  return out;
-}
-
 // Case-insensitive lookups in big folders would read the whole folder each time;
 // this keeps the folded names of the last folders read, checked against the
-// folder's change time so a new or renamed entry is seen at once.
+// folder's change time so a new or renamed entry is seen at once. Names fold by
+// full Unicode case folding; a name that is not UTF-8 matches only itself.
 class FolderIndex {
 public:
-  // The stored name in `folder` that equals `name` when ASCII case is ignored;
+  // The stored name in `folder` that equals `name` when letter case is ignored;
   // empty when there is none. Of several, the smallest by byte order wins, so the
   // answer does not depend on the order the file system lists them in.
   std::string Find(const std::string& folder, std::string_view name) {
@@ -42,7 +36,7 @@ public:
       if (it != entries_.end()) Forget(it);
       it = Read(folder, st);
     }
-    auto hit = it->second.names.find(AsciiLower(name));
+    auto hit = it->second.names.find(FoldCase(name));
     return hit == it->second.names.end() ? std::string() : hit->second;
   }
 
@@ -65,7 +59,7 @@ private:
     if (DIR* dir = ::opendir(folder.c_str())) {
       while (dirent* d = ::readdir(dir)) {
         std::string stored = d->d_name;
-        auto [slot, added] = entry.names.emplace(AsciiLower(stored), stored);
+        auto [slot, added] = entry.names.emplace(FoldCase(stored), stored);
         if (!added && stored < slot->second) slot->second = stored;
       }
       ::closedir(dir);
@@ -106,7 +100,9 @@ std::string HostFolderOf(int drive) {
 }
 
 // Splits "a\b\..\c" into components, resolving "." and ".." without climbing above
-// the root; blanks and doubled separators give no component.
+// the root. As on Windows, trailing blanks and dots are no part of a name ("Games "
+// and "Games." name "Games"); a component of nothing else, like a doubled
+// separator, gives no component.
 std::vector<std::string> Components(std::string_view text) {
   std::vector<std::string> parts;
   size_t start = 0;
@@ -116,8 +112,9 @@ std::vector<std::string> Components(std::string_view text) {
     std::string_view part = text.substr(start, end - start);
     if (part == "..") {
       if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.emplace_back(part);
+    } else {
+      while (!part.empty() && (part.back() == ' ' || part.back() == '.')) part.remove_suffix(1);
+      if (!part.empty()) parts.emplace_back(part);
     }
     start = end + 1;
   }

@@ -1,16 +1,25 @@
 // Starting programs without a shell, by Windows command-line rules.
 #include "platform/process.h"
 
-#include <QProcess>
-#include <QStringList>
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
-#include <fstream>
+#include <fcntl.h>
 #include <mutex>
+#include <optional>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/casefold.h"
+#include "platform/drivemap_internal.h"
+#include "platform/files.h"
+#include "platform/hostfiles_internal.h"
 #include "platform/paths.h"
+
+extern char** environ;
 
 namespace platform {
 namespace {
@@ -24,20 +33,10 @@ bool IsExecutableFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (std::tolower(x) != std::tolower(y)) return false;
-  }
-  return true;
-}
-
 // A Windows executable starts with "MZ".
 bool IsWindowsExecutable(const std::string& hostPath) {
-  std::ifstream in(hostPath, std::ios::binary);
   char magic[2] = {};
-  return in.read(magic, 2) && magic[0] == 'M' && magic[1] == 'Z';
+  return ReadHostFilePrefix(hostPath, magic, sizeof magic) == sizeof magic && magic[0] == 'M' && magic[1] == 'Z';
 }
 
 // The program token of a command line as CreateProcess takes it: up to the closing
@@ -74,7 +73,7 @@ std::string ResolveProgram(const std::string& token) {
     return !host.empty() && ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? host : std::string();
   }
   std::string found = FindProgramOnPath(token);
-  if (found.empty() && token.size() > 4 && EqualIgnoringAsciiCase(token.substr(token.size() - 4), ".exe"))
+  if (found.empty() && token.size() > 4 && EqualsIgnoringAsciiCase(token.substr(token.size() - 4), ".exe"))
     found = FindProgramOnPath(token.substr(0, token.size() - 4));
   return found;
 }
@@ -82,7 +81,7 @@ std::string ResolveProgram(const std::string& token) {
 // Turns a program and its arguments into the launch that runs it: a Windows
 // executable under wine when wine is there.
 Launch PrepareLaunch(const std::string& program, std::vector<std::string> arguments) {
-  Launch launch{program, std::move(arguments), {}};
+  Launch launch{program, std::move(arguments), {}, {}};
   if (IsWindowsExecutable(program)) {
     std::string wine = FindProgramOnPath("wine");
     if (!wine.empty()) {
@@ -97,6 +96,89 @@ Launch PrepareLaunch(const std::string& program, std::vector<std::string> argume
   return launch;
 }
 
+// A prepared program start: argv and envp built before forking, so that the
+// children only make async-signal-safe calls.
+struct Exec {
+  explicit Exec(const Launch& launch) : program(launch.program), folder(launch.workingFolder) {
+    args.push_back(launch.program);
+    args.insert(args.end(), launch.arguments.begin(), launch.arguments.end());
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    // The program's own environment, with the launch's variables put over it.
+    env = launch.environment;
+    for (char** e = environ; e && *e; ++e) {
+      std::string_view entry = *e;
+      std::string_view name = entry.substr(0, entry.find('='));
+      bool replaced = std::any_of(launch.environment.begin(), launch.environment.end(),
+                                  [&](const std::string& v) {
+                                    return v.size() > name.size() && v.compare(0, name.size(), name) == 0 &&
+                                           v[name.size()] == '=';
+                                  });
+      if (!replaced) env.emplace_back(entry);
+    }
+    for (auto& v : env) envp.push_back(v.data());
+    envp.push_back(nullptr);
+  }
+  std::string program, folder;
+  std::vector<std::string> args, env;
+  std::vector<char*> argv, envp;
+};
+
+// Starts the program detached (a grandchild in a session of its own, so nothing
+// of ours waits for it or is left as a zombie). True once it runs: a failed exec
+// reports its errno through a pipe that a successful exec closes.
+bool StartDetached(const Launch& launch) {
+  Exec exec(launch);
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return false;
+  pid_t child = ::fork();
+  if (child == 0) {
+    pid_t grandchild = ::fork();
+    if (grandchild == 0) {
+      ::setsid();
+      if (exec.folder.empty() || ::chdir(exec.folder.c_str()) == 0)
+        ::execve(exec.program.c_str(), exec.argv.data(), exec.envp.data());
+      int error = errno;
+      (void)!::write(report[1], &error, sizeof error);
+      ::_exit(127);
+    }
+    ::_exit(grandchild > 0 ? 0 : 1);
+  }
+  ::close(report[1]);
+  bool started = false;
+  if (child > 0) {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    int error = 0;
+    ssize_t n;
+    while ((n = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    started = WIFEXITED(status) && WEXITSTATUS(status) == 0 && n == 0;
+  }
+  ::close(report[0]);
+  return started;
+}
+
+// Runs the program and waits for it: its exit code, or nothing when it could not
+// start or did not end normally.
+std::optional<int> SpawnAndWait(const Launch& launch) {
+  Exec exec(launch);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!exec.folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, exec.folder.c_str());
+  pid_t pid = 0;
+  int error = ::posix_spawn(&pid, exec.program.c_str(), &actions, nullptr, exec.argv.data(), exec.envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) return std::nullopt;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return std::nullopt;
+  }
+  if (!WIFEXITED(status)) return std::nullopt;
+  return WEXITSTATUS(status);
+}
+
 bool Start(const Launch& launch) {
   LaunchHook hook;
   {
@@ -104,16 +186,13 @@ bool Start(const Launch& launch) {
     hook = launchHook;
   }
   if (hook) return hook(launch);
-  QStringList arguments;
-  for (const auto& a : launch.arguments) arguments << QString::fromStdString(a);
-  return QProcess::startDetached(QString::fromStdString(launch.program), arguments,
-                                 QString::fromStdString(launch.workingFolder));
+  return StartDetached(launch);
 }
 
 bool IsNotepad(const std::string& token) {
   std::string_view name = token;
   if (auto cut = name.find_last_of("\\/"); cut != std::string_view::npos) name = name.substr(cut + 1);
-  return EqualIgnoringAsciiCase(name, "notepad.exe") || EqualIgnoringAsciiCase(name, "notepad");
+  return EqualsIgnoringAsciiCase(name, "notepad.exe") || EqualsIgnoringAsciiCase(name, "notepad");
 }
 
 } // namespace
@@ -178,7 +257,7 @@ std::string FindProgramOnPath(std::string_view name) {
     if (!dir) continue;
     std::string hit;
     while (dirent* d = ::readdir(dir)) {
-      if (EqualIgnoringAsciiCase(d->d_name, name) && IsExecutableFile(folder + "/" + d->d_name)) {
+      if (EqualsIgnoringAsciiCase(d->d_name, name) && IsExecutableFile(folder + "/" + d->d_name)) {
         hit = folder + "/" + d->d_name;
         break;
       }
@@ -201,8 +280,13 @@ bool CreateProcess(std::string_view commandLine) {
     std::vector<std::string> arguments;
     if (!hostFile.empty()) arguments.push_back(hostFile);
     std::string notepad = FindProgramOnPath(token);
-    if (notepad.empty() && !EqualIgnoringAsciiCase(token, "notepad.exe")) notepad = FindProgramOnPath("notepad.exe");
-    if (!notepad.empty()) return Start(PrepareLaunch(notepad, arguments));
+    if (notepad.empty() && !EqualsIgnoringAsciiCase(token, "notepad.exe"))
+      notepad = FindProgramOnPath("notepad.exe");
+    if (!notepad.empty()) {
+      // A Windows editor (run under wine) understands the file's Windows path.
+      if (IsWindowsExecutable(notepad) && !file.empty()) arguments = {file};
+      return Start(PrepareLaunch(notepad, arguments));
+    }
     // No Notepad here: the desktop's default application for text files opens it.
     std::string opener = FindProgramOnPath("xdg-open");
     if (opener.empty() || arguments.empty()) return false;
@@ -221,6 +305,20 @@ unsigned WinExec(std::string_view commandLine, unsigned /*showCommand*/) {
   return Start(PrepareLaunch(program, SplitCommandLine(rest))) ? 33 : 0;
 }
 
+std::optional<int> RunAndWait(std::string_view commandLine, std::string_view workingFolder) {
+  std::string_view rest;
+  std::string program = ResolveProgram(ProgramToken(commandLine, rest));
+  if (program.empty()) return std::nullopt;
+  Launch launch = PrepareLaunch(program, SplitCommandLine(rest));
+  if (!workingFolder.empty()) {
+    launch.workingFolder = HostPath(workingFolder);
+    if (launch.workingFolder.empty()) return std::nullopt;
+  }
+  return SpawnAndWait(launch);
+}
+
+bool CanRunWindowsPrograms() { return !FindProgramOnPath("wine").empty(); }
+
 bool ExitWindowsEx(unsigned flags, unsigned /*reason*/) {
   RestartHook hook;
   {
@@ -228,8 +326,27 @@ bool ExitWindowsEx(unsigned flags, unsigned /*reason*/) {
     hook = restartHook;
   }
   if (hook) return hook(flags);
-  if ((flags & 0x0F) != EWX_REBOOT) return false;
-  return QProcess::startDetached("systemctl", {"reboot"});
+  // The Windows that a restart or log-off means here is the Wine prefix the drive
+  // map comes from, never the host: its session is ended and started again by
+  // that prefix's wineboot, as Wine itself answers a program's request.
+  std::string prefix = CurrentDriveMap()->prefix;
+  std::string wine = FindProgramOnPath("wine");
+  if (prefix.empty() || wine.empty()) return false;
+  Launch launch{wine, WinebootArguments(flags), {}, {}};
+  launch.environment.push_back("WINEPREFIX=" + prefix);
+  return Start(launch);
+}
+
+std::vector<std::string> WinebootArguments(unsigned flags) {
+  std::vector<std::string> arguments{"wineboot"};
+  if (flags & EWX_FORCE) {
+    arguments.push_back("--kill");
+  } else {
+    arguments.push_back("--end-session");
+    if (flags & EWX_FORCEIFHUNG) arguments.push_back("--force");
+  }
+  if (!(flags & EWX_REBOOT)) arguments.push_back("--shutdown");
+  return arguments;
 }
 
 LaunchHook SetLaunchHook(LaunchHook hook) {

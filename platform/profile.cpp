@@ -2,13 +2,12 @@
 // file anew at each call. The readers and the scan share the line rules below.
 #include "platform/profile.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/paths.h"
+#include "platform/casefold.h"
+#include "platform/files.h"
 #include "platform/text_encoding.h"
 
 namespace platform {
@@ -20,21 +19,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  return true;
-}
-
-std::string Folded(std::string_view s) {
-  std::string folded(s);
-  for (char& c : folded) c = FoldAscii(c);
-  return folded;
 }
 
 // Calls visit(line, number) for each line of the text (without its line break,
@@ -87,7 +71,7 @@ void VisitSection(std::string_view text, std::string_view section, Visit visit) 
     if (line.empty() || IsComment(line)) return true;
     if (IsSectionHeader(line)) {
       if (inSection) return false;  // the section ended
-      inSection = !seen && EqualIgnoringCase(SectionName(line), section);
+      inSection = !seen && EqualsIgnoringAsciiCase(SectionName(line), section);
       seen = seen || inSection;
       return true;
     }
@@ -184,7 +168,7 @@ std::string ProfileString(std::span<const char> bytes, std::string_view section,
   ProfileText text(bytes);
   std::string result(fallback);
   VisitSection(text.raw, section, [&](std::string_view k, std::string_view v) {
-    if (!EqualIgnoringCase(k, key)) return true;
+    if (!EqualsIgnoringAsciiCase(k, key)) return true;
     result = text.Value(v, bufferSize);
     return false;
   });
@@ -208,7 +192,7 @@ std::vector<std::pair<std::string, std::string>> ProfileSection(std::span<const 
   KeyList keyList(keyBufferSize, text);
   VisitSection(text.raw, section, [&](std::string_view k, std::string_view v) {
     if (k.empty()) return true;  // an empty name would end the list early
-    if (!seen.insert(Folded(k)).second) return true;
+    if (!seen.insert(AsciiLower(k)).second) return true;
     if (!keyList.Take(k)) return false;  // no room: the rest is not seen
     entries.emplace_back(text.Decode(k), text.Value(v, valueBufferSize));
     return true;
@@ -243,7 +227,7 @@ ProfileScan ScanProfile(std::span<const char> bytes, std::size_t keyBufferSize, 
       ProfileScanSection& section = scan.sections.emplace_back();
       section.line = number;
       section.name = SectionName(line);
-      auto [first, inserted] = sectionLines.emplace(Folded(section.name), number);
+      auto [first, inserted] = sectionLines.emplace(AsciiLower(section.name), number);
       if (!inserted) section.firstLine = first->second;
       current = &section;
       keyLines.clear();
@@ -257,7 +241,7 @@ ProfileScan ScanProfile(std::span<const char> bytes, std::size_t keyBufferSize, 
     }
     entry.line = number;
     if (!entry.key.empty()) {
-      auto [first, inserted] = keyLines.emplace(Folded(entry.key), number);
+      auto [first, inserted] = keyLines.emplace(AsciiLower(entry.key), number);
       if (inserted)
         entry.inKeyList = keyList->Take(entry.key);
       else
@@ -278,18 +262,9 @@ std::string ProfileScan::Value(const ProfileScanEntry& entry) const {
 std::size_t ProfileScan::Characters(std::string_view written) const { return CharactersOf(written, utf8_); }
 
 namespace {
+// A file that cannot be read reads as empty: every key then takes its default.
 std::vector<char> ReadWhole(std::string_view windowsFile) {
-  std::string host = HostPath(windowsFile);
-  if (host.empty()) return {};
-  std::ifstream in(host, std::ios::binary | std::ios::ate);
-  if (!in) return {};
-  std::streamoff size = in.tellg();
-  if (size <= 0) return {};
-  std::vector<char> bytes(static_cast<std::size_t>(size));
-  in.seekg(0);
-  in.read(bytes.data(), size);
-  bytes.resize(static_cast<std::size_t>(in.gcount()));  // the file may have shrunk meanwhile
-  return bytes;
+  return ReadWholeFile(windowsFile).value_or(std::vector<char>());
 }
 } // namespace
 

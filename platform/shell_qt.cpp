@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+#include "platform/casefold.h"
 #include "platform/drives.h"
 #include "platform/paths.h"
 
@@ -53,8 +54,6 @@ bool IsDriveRoot(std::string_view path) {
   if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
   return path.size() == 2 || (path.size() == 3 && (path[2] == '\\' || path[2] == '/'));
 }
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 std::string DriveIconName(unsigned type) {
   switch (type) {
@@ -114,7 +113,7 @@ ShellImageList* SHGetFileInfo(std::string_view windowsPath, SHFILEINFO* info, un
   SHFILEINFO result;
   std::string icon;
   if (IsDriveRoot(windowsPath)) {
-    char letter = UpperAscii(windowsPath[0]);
+    char letter = AsciiUpper(windowsPath[0]);
     std::string root = {letter, ':', '\\'};
     unsigned type = GetDriveType(root);
     if (type == DRIVE_NO_ROOT_DIR || type == DRIVE_UNKNOWN) {

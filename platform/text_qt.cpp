@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "platform/casefold.h"
+
 namespace platform {
 namespace {
 
@@ -39,8 +41,6 @@ bool PlainAscii(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
 }
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
 } // namespace
 
 int CompareString(unsigned flags, std::string_view a, std::string_view b) {
@@ -49,11 +49,7 @@ int CompareString(unsigned flags, std::string_view a, std::string_view b) {
 }
 
 bool SameTextIgnoreCase(std::string_view a, std::string_view b) {
-  if (PlainAscii(a) && PlainAscii(b)) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-  }
+  if (PlainAscii(a) && PlainAscii(b)) return EqualsIgnoringAsciiCase(a, b);
   return CompareString(NORM_IGNORECASE, a, b) == CSTR_EQUAL;
 }
 

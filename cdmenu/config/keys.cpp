@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cdmenu/config/values.h"
+#include "platform/casefold.h"
 
 namespace {
 
@@ -59,18 +60,18 @@ std::span<const IniKey> InstallIniKeys() {
 
 const IniKey* FindIniKey(std::string_view section, std::string_view key) {
   for (const IniKey& known : InstallIniKeys())
-    if (SameIniName(known.section, section) && SameIniName(known.key, key)) return &known;
+    if (platform::EqualsIgnoringAsciiCase(known.section, section) && platform::EqualsIgnoringAsciiCase(known.key, key)) return &known;
   return nullptr;
 }
 
 bool IsIniSection(std::string_view section) {
   for (const IniKey& known : InstallIniKeys())
-    if (SameIniName(known.section, section)) return true;
+    if (platform::EqualsIgnoringAsciiCase(known.section, section)) return true;
   return false;
 }
 
 IniRead ReadOf(std::string_view section) {
   for (const IniKey& known : InstallIniKeys())
-    if (SameIniName(known.section, section)) return known.type == IniType::FileName ? IniRead::Direct : IniRead::SectionList;
+    if (platform::EqualsIgnoringAsciiCase(known.section, section)) return known.type == IniType::FileName ? IniRead::Direct : IniRead::SectionList;
   return IniRead::Direct;
 }

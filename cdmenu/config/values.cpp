@@ -3,18 +3,13 @@
 #include <array>
 #include <utility>
 
-bool SameIniName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
+#include "platform/casefold.h"
 
 namespace {
+
+// Names of keys and colours are equal when they are equal once the ASCII letters
+// are folded (no other character is folded).
+bool SameName(std::string_view a, std::string_view b) { return platform::EqualsIgnoringAsciiCase(a, b); }
 
 std::string_view NameOf(const std::string& entry) {
   return std::string_view(entry).substr(0, entry.find('='));
@@ -39,7 +34,7 @@ int HexDigit(char c) {
 void TStringList::Set(std::string_view name, std::string_view value) {
   std::string entry = std::string(name) + "=" + std::string(value);
   for (auto& e : entries_)
-    if (SameIniName(NameOf(e), name)) {
+    if (SameName(NameOf(e), name)) {
       e = std::move(entry);
       return;
     }
@@ -48,7 +43,7 @@ void TStringList::Set(std::string_view name, std::string_view value) {
 
 void TStringList::Remove(std::string_view name) {
   for (auto it = entries_.begin(); it != entries_.end(); ++it)
-    if (SameIniName(NameOf(*it), name)) {
+    if (SameName(NameOf(*it), name)) {
       entries_.erase(it);
       return;
     }
@@ -56,7 +51,7 @@ void TStringList::Remove(std::string_view name) {
 
 std::string TStringList::Value(std::string_view name) const {
   for (const auto& e : entries_)
-    if (SameIniName(NameOf(e), name)) {
+    if (SameName(NameOf(e), name)) {
       auto eq = e.find('=');
       return eq == std::string::npos ? std::string() : e.substr(eq + 1);
     }
@@ -105,7 +100,7 @@ std::span<const std::pair<std::string_view, TColor>> ColorNames() { return kColo
 
 std::optional<TColor> ColorNameToValue(std::string_view name) {
   for (const auto& [known, value] : kColorNames)
-    if (SameIniName(known, name)) return value;
+    if (SameName(known, name)) return value;
   return std::nullopt;
 }
 

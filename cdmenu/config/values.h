@@ -34,10 +34,6 @@ private:
   std::vector<std::string> entries_;
 };
 
-// Names of sections, keys and colours are equal when they are equal after the ASCII
-// letters have been folded to one case (no other character is folded).
-bool SameIniName(std::string_view a, std::string_view b);
-
 // Decimal with an optional sign, or "$" and hexadecimal using all 32 bits; leading
 // blanks skipped, nothing after the digits.
 std::int32_t GetIntValue(const TStringList& list, std::string_view key, std::int32_t fallback);

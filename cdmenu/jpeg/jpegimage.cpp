@@ -5,12 +5,10 @@
 #include <QPainter>
 #include <QPointer>
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #include "platform/errors.h"
-#include "platform/paths.h"
+#include "platform/files.h"
 
 TJPEGImage::TJPEGImage(QWidget* parent)
     : QWidget(parent), jpegData_(std::make_shared<const std::vector<std::uint8_t>>()) {}
@@ -25,20 +23,12 @@ void TJPEGImage::setFileName(const std::string& windowsPath) {
     Decode();
     return;
   }
-  const std::string hostPath = platform::HostPath(windowsPath);
-  std::error_code error;
-  // A folder opens as a stream here but cannot be opened as a file on Windows.
-  if (hostPath.empty() || std::filesystem::is_directory(hostPath, error))
-    throw platform::EFOpenError(windowsPath);
-  std::ifstream file(hostPath, std::ios::binary | std::ios::ate);
-  const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
-  if (size < 0) throw platform::EFOpenError(windowsPath);
-  auto bytes = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(size));
-  file.seekg(0);
-  file.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-  if (!file) throw platform::EFOpenError(windowsPath);
-  jpegData_ = std::move(bytes);
-  Decode();  // the file stays open until here; the stream closes it on every path
+  // The file stays open while its bytes are decoded, and closes on every path.
+  const platform::FileHandle file = platform::OpenFile(windowsPath);
+  auto bytes = platform::ReadWholeFile(file);
+  if (!bytes) throw platform::EFOpenError(windowsPath);
+  jpegData_ = std::make_shared<const std::vector<std::uint8_t>>(bytes->begin(), bytes->end());
+  Decode();
 }
 
 void TJPEGImage::setAutoSize(bool value) {

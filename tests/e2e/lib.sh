@@ -91,7 +91,8 @@ make_prefix() {
   for drive in "$@"; do
     IFS=: read -r letter folder type <<< "$drive"
     mkdir -p "$folder"
-    ln -sfn "$folder" "$prefix/dosdevices/$letter:"
+    # Relative, as Wine links c: to ../drive_c.
+    ln -sfnr "$folder" "$prefix/dosdevices/$letter:"
     [ -n "$type" ] && printf '"%s:"="%s"\n' "$letter" "$type" >> "$prefix/system.reg"
   done
   export WINEPREFIX="$prefix"

@@ -32,10 +32,25 @@ TEST_F(PathsTest, MapsComponentsByExactNameThenIgnoringCase) {
       {"D:\\\\setup\\\\Data", d / "setup" / "Data"},        // doubled separators
       {"D:\\SETUP\\New Folder\\x", d / "setup" / "New Folder" / "x"},  // new components as given
       {"D:\\setup\\..\\..\\setup", d / "setup"},           // never above the root
+      {"D:\\setup\\Data\\..\\New", d / "setup" / "New"},     // ".." goes to the parent, not the root
+      {"C:\\Games \\Save. \\x.", c / "Games" / "Save" / "x"},  // trailing blanks and dots drop
+      {"C:\\GAMES\\ Lead", c / "Games" / " Lead"},             // leading blanks stay
       {"C:\\", c},
       {"c:", c},
   };
   for (const auto& row : rows) EXPECT_EQ(platform::HostPath(row.windows), row.expected.string()) << row.windows;
+}
+
+TEST_F(PathsTest, DosdevicesLinksRelativeOrAbsolute) {
+  // The fixture's links are relative ("../drives/c"); Wine writes absolute ones
+  // for folders outside the prefix.
+  ASSERT_TRUE(fs::read_symlink(prefix.prefix() / "dosdevices" / "c:").is_relative());
+  fs::path e = prefix.addDrive('e', prefix.path() / "elsewhere", "", true, true);
+  ASSERT_TRUE(fs::read_symlink(prefix.prefix() / "dosdevices" / "e:").is_absolute());
+  fs::create_directories(e / "Sub");
+  EXPECT_EQ(platform::HostPath("C:\\Games"), (c / "Games").string());
+  EXPECT_EQ(platform::HostPath("E:\\SUB"), (e / "Sub").string());
+  EXPECT_EQ(platform::WindowsPath((c / "Games").string()), "C:\\Games");
 }
 
 TEST_F(PathsTest, UnmappedDrivesAndEmptyTextHaveNoHostPath) {
@@ -72,6 +87,9 @@ TEST_F(PathsTest, CurrentDirectoryRoundTripsAndRelativePathsFollowIt) {
   EXPECT_EQ(platform::GetCurrentDirectory(), "D:\\setup");
   EXPECT_EQ(platform::HostPath("Data"), (d / "setup" / "Data").string());
   EXPECT_EQ(platform::HostPath("\\setup"), (d / "setup").string());
+  // "d:name" is relative to D:'s current folder; "c:name" to C:'s root here.
+  EXPECT_EQ(platform::HostPath("d:Data"), (d / "setup" / "Data").string());
+  EXPECT_EQ(platform::HostPath("c:Games"), (c / "Games").string());
   EXPECT_FALSE(platform::SetCurrentDirectory("D:\\missing"));
   EXPECT_EQ(platform::GetCurrentDirectory(), "D:\\setup");
   fs::current_path(old);
@@ -94,11 +112,12 @@ TEST_F(PathsTest, AttributesFollowNamesModesAndTheDosAttribute) {
   fs::create_directories(c / ".config");
   fs::create_directories(c / "Marked");
   std::string marked = (c / "Marked").string();
-  bool xattr = setxattr(marked.c_str(), "user.DOSATTRIB", "0x22", 4, 0) == 0;
+  if (setxattr(marked.c_str(), "user.DOSATTRIB", "0x22", 4, 0) != 0)
+    GTEST_SKIP() << "this file system keeps no user extended attributes (" << c << ")";
   using namespace platform;
   EXPECT_EQ(GetFileAttributes("C:\\.config"), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN);
   EXPECT_EQ(GetFileAttributes("C:\\Games"), FILE_ATTRIBUTE_DIRECTORY);
-  if (xattr) EXPECT_EQ(GetFileAttributes("C:\\MARKED"), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+  EXPECT_EQ(GetFileAttributes("C:\\MARKED"), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
   EXPECT_EQ(GetFileAttributes("C:\\nothing"), INVALID_FILE_ATTRIBUTES);
 
   auto root = FindFiles("C:\\");
@@ -115,6 +134,36 @@ TEST_F(PathsTest, CreateDirectoryMakesOneLevel) {
   EXPECT_FALSE(platform::CreateDirectory("C:\\Games\\New"));          // exists
   EXPECT_FALSE(platform::CreateDirectory("C:\\Games\\A\\B"));         // parent missing
   EXPECT_FALSE(fs::exists(c / "Games" / "A"));
+  EXPECT_TRUE(platform::CreateDirectory("C:\\Games\\Blank. "));        // the name Windows gives it
+  EXPECT_TRUE(fs::is_directory(c / "Games" / "Blank"));
+}
+
+TEST_F(PathsTest, NamesMatchIgnoringTheCaseOfEveryLetter) {
+  fs::create_directories(c / "Sort" / "\xc3\x84pple");  // Äpple
+  fs::create_directories(c / "Sort" / "\x8fsa");         // not UTF-8: matched exactly only
+  struct Row {
+    const char* windows;
+    fs::path expected;
+  };
+  const Row rows[] = {
+      {"c:\\sort\\\xc3\xa4pple", c / "Sort" / "\xc3\x84pple"},      // äpple finds Äpple
+      {"C:\\SORT\\\xc3\x84PPLE", c / "Sort" / "\xc3\x84pple"},
+      {"C:\\Sort\\\x8fsa", c / "Sort" / "\x8fsa"},
+      {"C:\\Sort\\\x8fSA", c / "Sort" / "\x8fSA"},                     // no match: kept as given
+  };
+  for (const auto& row : rows) EXPECT_EQ(platform::HostPath(row.windows), row.expected.string()) << row.windows;
+  EXPECT_FALSE(platform::CreateDirectory("c:\\sort\\\xc3\xa4pple"));  // it exists already
+}
+
+TEST_F(PathsTest, ADrivesOwnFolderIsNeverCreated) {
+  prefix.addDrive('a', prefix.path() / "no-medium", "floppy", false);
+  prefix.addDrive('e', prefix.path() / "gone", "", false);
+  for (const char* path : {"A:\\", "a:", "E:\\", "E:\\.", "E:\\x\\.."}) {
+    EXPECT_FALSE(platform::CreateDirectory(path)) << path;
+  }
+  EXPECT_FALSE(fs::exists(prefix.path() / "no-medium"));
+  EXPECT_FALSE(fs::exists(prefix.path() / "gone"));
+  EXPECT_FALSE(platform::CreateDirectory("E:\\Games"));  // its parent, the drive, is missing
 }
 
 } // namespace

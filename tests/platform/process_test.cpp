@@ -97,6 +97,103 @@ TEST_F(ProcessTest, RealStartRunsWithoutAShell) {
   EXPECT_EQ(got, (c / "x" / "a;touch b $(id).txt").string());
 }
 
+TEST_F(ProcessTest, AWindowsEditorGetsTheWindowsPath) {
+  WriteScript(bin / "wine", "exit 0");
+  std::ofstream(bin / "NOTEPAD.EXE") << "MZ\x90";
+  fs::permissions(bin / "NOTEPAD.EXE", fs::perms::owner_all);
+  ScopedEnv path("PATH", bin.string());
+  RecordedLaunches launches;
+  ASSERT_TRUE(platform::CreateProcess("NotePad.exe D:\\FILE_ID.DIZ"));
+  ASSERT_EQ(launches.launches().size(), 1u);
+  EXPECT_EQ(launches.launches()[0].program, (bin / "wine").string());
+  EXPECT_EQ(launches.launches()[0].arguments,
+            (std::vector<std::string>{(bin / "NOTEPAD.EXE").string(), "D:\\FILE_ID.DIZ"}));
+}
+
+TEST(RestartTest, WinebootArgumentsAnswerTheFlagsAsWineDoes) {
+  using platform::WinebootArguments;
+  using Args = std::vector<std::string>;
+  struct Row {
+    const char* name;
+    unsigned flags;
+    Args arguments;
+  };
+  const Row rows[] = {
+      {"restart", platform::EWX_REBOOT, {"wineboot", "--end-session"}},
+      {"restart, force if hung", platform::EWX_REBOOT | platform::EWX_FORCEIFHUNG,
+       {"wineboot", "--end-session", "--force"}},
+      {"restart, force", platform::EWX_REBOOT | platform::EWX_FORCE, {"wineboot", "--kill"}},
+      {"log off", platform::EWX_LOGOFF, {"wineboot", "--end-session", "--shutdown"}},
+      {"shut down", platform::EWX_SHUTDOWN, {"wineboot", "--end-session", "--shutdown"}},
+      {"power off, force", platform::EWX_POWEROFF | platform::EWX_FORCE, {"wineboot", "--kill", "--shutdown"}},
+  };
+  for (const Row& row : rows) EXPECT_EQ(WinebootArguments(row.flags), row.arguments) << row.name;
+}
+
+// The real call: a fake wine records what it was asked, and fakes of the host's
+// reboot, shutdown and log-off tools record it if they ever run.
+class RealRestartTest : public ProcessTest {
+protected:
+  void SetUp() override {
+    ProcessTest::SetUp();
+    records = prefix.path() / "records";
+    fs::create_directories(records);
+    WriteScript(bin / "wine", "{ printf '%s|' \"$@\"; printf 'WINEPREFIX=%s\\n' \"$WINEPREFIX\"; } > '" +
+                                  (records / "wine.tmp").string() + "' && mv '" + (records / "wine.tmp").string() +
+                                  "' '" + (records / "wine").string() + "'");
+    for (const char* host : {"systemctl", "shutdown", "reboot", "loginctl", "poweroff"})
+      WriteScript(bin / host, std::string("echo \"$@\" >> '") + (records / host).string() + "'");
+  }
+  std::string Record(const char* name) {
+    for (int i = 0; i < 500 && !fs::exists(records / name); ++i) usleep(10000);
+    std::ifstream in(records / name);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  fs::path records;
+};
+
+TEST_F(RealRestartTest, RestartsThePrefixNeverTheHost) {
+  ScopedEnv path("PATH", bin.string() + ":/usr/bin:/bin");
+  ASSERT_TRUE(platform::ExitWindowsEx(platform::EWX_REBOOT, 0));
+  EXPECT_EQ(Record("wine"), "wineboot|--end-session|WINEPREFIX=" + prefix.prefix().string() + "\n");
+  fs::remove(records / "wine");
+  ASSERT_TRUE(platform::ExitWindowsEx(platform::EWX_LOGOFF, 0));
+  EXPECT_EQ(Record("wine"), "wineboot|--end-session|--shutdown|WINEPREFIX=" + prefix.prefix().string() + "\n");
+
+  // The prefix in use is ~/.wine when $WINEPREFIX is not set: wineboot is told so.
+  fs::remove(records / "wine");
+  TempDir home;
+  fs::create_directories(home.path() / ".wine" / "dosdevices");
+  ScopedEnv noPrefix("WINEPREFIX", "");
+  ScopedEnv homeEnv("HOME", home.path().string());
+  ASSERT_TRUE(platform::ExitWindowsEx(platform::EWX_REBOOT, 0));
+  EXPECT_EQ(Record("wine"), "wineboot|--end-session|WINEPREFIX=" + (home.path() / ".wine").string() + "\n");
+
+  usleep(200000);
+  for (const char* host : {"systemctl", "shutdown", "reboot", "loginctl", "poweroff"})
+    EXPECT_FALSE(fs::exists(records / host)) << host << " ran";
+}
+
+TEST_F(RealRestartTest, WithoutAPrefixOrWineThereIsNothingToRestart) {
+  {
+    // No $WINEPREFIX and no ~/.wine: the drive map has no prefix.
+    TempDir home;
+    ScopedEnv path("PATH", bin.string() + ":/usr/bin:/bin");
+    ScopedEnv noPrefix("WINEPREFIX", "");
+    ScopedEnv homeEnv("HOME", home.path().string());
+    EXPECT_FALSE(platform::ExitWindowsEx(platform::EWX_REBOOT, 0));
+  }
+  {
+    TempDir emptyBin;
+    ScopedEnv path("PATH", emptyBin.path().string());  // no wine
+    EXPECT_FALSE(platform::ExitWindowsEx(platform::EWX_REBOOT, 0));
+  }
+  usleep(200000);
+  EXPECT_FALSE(fs::exists(records / "wine"));
+  for (const char* host : {"systemctl", "shutdown", "reboot", "loginctl", "poweroff"})
+    EXPECT_FALSE(fs::exists(records / host)) << host << " ran";
+}
+
 TEST(RestartTest, GoesThroughTheSeam) {
   unsigned seen = 99;
   auto previous = platform::SetRestartHook([&](unsigned flags) { seen = flags; return true; });

@@ -60,13 +60,14 @@ TempPrefix::~TempPrefix() {
 }
 
 fs::path TempPrefix::addDrive(char letter, const fs::path& hostFolder, const std::string& type,
-                              bool createFolder) {
+                              bool createFolder, bool absoluteLink) {
   letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
   if (createFolder) fs::create_directories(hostFolder);
   fs::path link = prefix() / "dosdevices" / (std::string(1, letter) + ":");
   std::error_code ec;
   fs::remove(link, ec);
-  fs::create_directory_symlink(hostFolder, link);
+  fs::path devices = prefix() / "dosdevices";
+  fs::create_directory_symlink(absoluteLink ? hostFolder : hostFolder.lexically_relative(devices), link);
   if (type.empty())
     types_.erase(letter);
   else

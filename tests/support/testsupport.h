@@ -40,8 +40,10 @@ public:
   ~TempPrefix();
   // Maps a drive letter to a host folder (created unless createFolder is false)
   // with a Wine drive type: "hd", "cdrom", "floppy", "network" or "" (not listed).
+  // The dosdevices link is relative, as Wine writes "c:" -> "../drive_c", unless
+  // `absoluteLink` asks for the absolute form Wine writes for other folders.
   fs::path addDrive(char letter, const fs::path& hostFolder, const std::string& type = "",
-                    bool createFolder = true);
+                    bool createFolder = true, bool absoluteLink = false);
   // Maps the drive to a folder under the prefix's own temporary folder.
   fs::path addDrive(char letter, const std::string& type = "");
   fs::path addDrive(char letter, const char* type) { return addDrive(letter, std::string(type)); }

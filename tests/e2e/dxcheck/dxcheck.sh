@@ -1,6 +1,6 @@
 #!/bin/bash
 # dxcheck end to end: the real program under Xvfb, its message boxes answered with
-# real keys, a temporary Wine prefix, a fake wine and systemctl first on PATH and a
+# real keys, a temporary Wine prefix, a fake wine and fakes of the host's restart tools first on PATH and a
 # fake game on the disc that record what ran.
 set -euo pipefail
 . "$(dirname "$0")/../lib.sh"
@@ -27,12 +27,17 @@ prepare() {
   if [ -n "$1" ]; then
     printf '\n[Software\\\\Microsoft\\\\DirectX] 1700000000\n"Version"="%s"\n' "$1" >> "$WINEPREFIX/system.reg"
   fi
-  printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/wine"\npwd >> "%s/wine"\nexit %d\n' "$rec" "$rec" "$2" > "$run/bin/wine"
-  printf '#!/bin/sh\necho "$@" >> "%s/systemctl"\n' "$rec" > "$run/bin/systemctl"
+  printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/wine"\npwd >> "%s/wine"\necho "$* WINEPREFIX=$WINEPREFIX" >> "%s/calls"\nexit %d\n' \
+    "$rec" "$rec" "$rec" "$2" > "$run/bin/wine"
+  # The host's own restart, shutdown and log-off tools: any call is a fault.
+  for tool in systemctl shutdown reboot poweroff loginctl; do
+    printf '#!/bin/sh\necho "$@" >> "%s/%s"\n' "$rec" "$tool" > "$run/bin/$tool"
+    chmod +x "$run/bin/$tool"
+  done
   printf '#!/bin/sh\npwd > "%s/game.tmp" && mv "%s/game.tmp" "%s/game"\n' "$rec" "$rec" "$rec" \
     > "$run/disc/Data/Durmask.exe"
   printf 'MZ' > "$run/disc/Data/DXSETUP.EXE"
-  chmod +x "$run/bin/wine" "$run/bin/systemctl" "$run/disc/Data/Durmask.exe"
+  chmod +x "$run/bin/wine" "$run/disc/Data/Durmask.exe"
 }
 
 # Starts dxcheck from the disc's root folder (D:\).
@@ -110,3 +115,24 @@ launch
 finish
 wait_file "$rec/game" "the game did not start"
 echo "ok: recent DirectX starts the game"
+
+# 5. Yes to the question and Yes to the restart: the Wine prefix restarts (its
+#    wineboot ends the session and starts it again), the host is left alone, and
+#    the game does not start.
+prepare "4.04.00.0068" 0
+launch
+press "Velkaro" Return
+press "Starta om?" Return
+finish
+for _ in $(seq 100); do
+  [ "$(wc -l < "$rec/calls")" -ge 2 ] && break
+  sleep 0.1
+done
+[ "$(sed -n 2p "$rec/calls")" = "wineboot --end-session WINEPREFIX=$WINEPREFIX" ] ||
+  fail "the restart ran: $(cat "$rec/calls")"
+sleep 1
+for tool in systemctl shutdown reboot poweroff loginctl; do
+  [ ! -e "$rec/$tool" ] || fail "$tool was asked: $(cat "$rec/$tool")"
+done
+[ ! -e "$rec/game" ] || fail "the game started after a restart"
+echo "ok: Yes to the restart restarts the Wine prefix only"

@@ -1,0 +1,24 @@
+#pragma once
+// Letter case as Windows ignores it. ASCII folding for the names the programs
+// themselves compare (sections, keys, drive letters, program names); full Unicode
+// case folding for names that come from the file system or an archive.
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+constexpr char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+// Only A-Z and a-z change; every other byte (UTF-8 sequences too) stays.
+std::string AsciiLower(std::string_view text);
+std::string AsciiUpper(std::string_view text);
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
+// Full Unicode case folding of UTF-8 text ("Äpple" and "äPPLE" fold alike).
+// Text that is not valid UTF-8 comes back unchanged, so it matches only itself.
+std::string FoldCase(std::string_view utf8);
+// True when the two texts are equal once folded.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+} // namespace platform
