@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QPixmap>
-#include <fstream>
-#include <iterator>
 
 #include "cdmenu/config/values.h"
 #include "cdmenu/jpeg/jpegimage.h"
@@ -17,6 +15,7 @@
 #include "disccheck/launchercheck.h"
 #include "disccheck/layoutcheck.h"
 #include "platform/cursor.h"
+#include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/casefold.h"
 
@@ -31,11 +30,6 @@ bool IsButtonName(const std::string& name) {
 }
 
 namespace {
-
-std::vector<char> ReadBytes(const std::string& hostPath) {
-  std::ifstream in(hostPath, std::ios::binary);
-  return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The window as the player sees it, with the pointer over a button if asked.
 std::string SavePreview(TMainForm& form, const CheckOptions& options) {
@@ -98,7 +92,8 @@ CheckResult CheckDisc(const fs::path& folder, const CheckOptions& options) {
       findings.Add({Area::InstallIni, Severity::Warning, "file-case", ini.onDisc, 0, "", "", "",
                                  "the menu asks for \"Install.Ini\" and finds this file only because letter case "
                                  "is ignored"});
-    std::vector<char> bytes = ReadBytes(ini.hostPath);
+    // Read as the menu's profile reader reads it: unreadable is empty.
+    std::vector<char> bytes = platform::ReadWholeFile(ini.windowsPath).value_or(std::vector<char>());
     scan = platform::ScanProfile(bytes);
     index.emplace(scan);
     disc.ini = &*index;
