@@ -5,30 +5,19 @@
 // the directory searches the expansion makes).
 #include <QApplication>
 #include <QIcon>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include "bench/benchutil.h"
 #include "cdmenu/dirtree/dirtree.h"
 #include "platform/drives.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 3;
 
 namespace {
-
-double Seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
 
 // A prefix whose drive C: is `folder`.
 fs::path MakePrefix(const fs::path& root, const fs::path& folder) {
@@ -49,18 +38,7 @@ void MakeFolders(const fs::path& folder, int count) {
 }
 
 double FindTime(const fs::path& folder) {
-  auto start = Clock::now();
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    ::execlp("find", "find", folder.c_str(), "-mindepth", "1", "-maxdepth", "2", "-type", "d",
-             static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return Seconds(start);
+  return bench::MustRun({"find", folder.string(), "-mindepth", "1", "-maxdepth", "2", "-type", "d"}).seconds;
 }
 
 // One expansion in a fresh tree, laid out and painted.
@@ -70,21 +48,12 @@ double ExpandOnce(int count) {
   tree.show();
   QApplication::processEvents();
   QTreeWidgetItem* drive = tree.topLevelItem(0);
-  auto start = Clock::now();
-  tree.ExpandNode(drive);
-  QApplication::processEvents();
-  double seconds = Seconds(start);
+  double seconds = bench::Seconds([&] {
+    tree.ExpandNode(drive);
+    QApplication::processEvents();
+  });
   if (drive->childCount() != count) std::fprintf(stderr, "expected %d nodes, got %d\n", count, drive->childCount());
   return seconds;
-}
-
-// The best of a few runs: the machine is shared, and the best run is the one
-// least disturbed by others.
-template <typename F>
-double Best(F run) {
-  double best = 1e9;
-  for (int i = 0; i < kRuns; ++i) best = std::min(best, run());
-  return best;
 }
 
 double ExpandTime(const fs::path& root, int count) {
@@ -94,8 +63,10 @@ double ExpandTime(const fs::path& root, int count) {
   ::setenv("WINEPREFIX", prefix.c_str(), 1);
   platform::ReloadDriveMap();
 
-  const double seconds = Best([&] { return ExpandOnce(count); });
-  const double find = Best([&] { return FindTime(folder); });
+  // The best of a few runs: the machine is shared, and the best run is the one
+  // least disturbed by others.
+  const double seconds = bench::Best(kRuns, [&] { return ExpandOnce(count); });
+  const double find = bench::Best(kRuns, [&] { return FindTime(folder); });
   std::printf("expand %5d subfolders: %.3f s  (find -maxdepth 2: %.3f s, ratio %.2f)\n", count, seconds,
               find, seconds / find);
   return seconds;
@@ -108,16 +79,13 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QIcon::setThemeSearchPaths({"/usr/share/icons"});
   QIcon::setThemeName("Adwaita");
-  char templ[] = "/tmp/dirtree-bench-XXXXXX";
-  if (!::mkdtemp(templ)) return 1;
-  fs::path root = templ;
+  bench::TempFolder temp("dirtree-bench");
+  const fs::path& root = temp.path();
+  std::printf("dirtree_bench: load average %.2f\n", bench::LoadAverage());
 
   double t10 = ExpandTime(root, 10000);
   double t20 = ExpandTime(root, 20000);
   std::printf("ratio 20,000 / 10,000: %.2f (target at most 2.3; 10,000 in under 0.5 s; best of %d runs)\n",
               t20 / t10, kRuns);
-
-  std::error_code ec;
-  fs::remove_all(root, ec);
   return 0;
 }

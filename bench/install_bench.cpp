@@ -1,147 +1,285 @@
-// Installing a ~200 MB archive through the real extraction run (progress dialog
-// shown, messages pumped per member and per block, offscreen) against `unrar x`
-// on the same archive. Prints the median wall time of each over several runs and
-// their ratio (run / unrar x; 1.00 is as fast as unrar). For scale it also times a
-// bare loop over the library's calls (no dialog, no message pump).
+// install_bench: the whole install run, from OK in the directory dialog to the
+// success box, with the progress dialog live on an X display (a private Xvfb when
+// there is none), against `unrar x` on the same archive. Three archives are made
+// here with `rar`: 10,000 files of 1-10 KB, 200 files of 1 MB and one file of
+// 500 MB. For each it prints the medians of interleaved runs and their ratio
+// (ours / unrar x; the target is at most 1.10), in wall time and in CPU time (user
+// + system, steadier on a shared machine), and the peak memory the run adds to
+// the program against unrar x's whole peak. For scale it also times the library
+// alone (its read-header/process-file loop, no dialog, no callbacks): the floor
+// of any run through the library.
 //
-// The archive is made once per invocation with `rar` in a temporary folder.
+//   install_bench [runs] [SMALL|MEDIUM|BIG]      (5 runs and all three by default)
 #include <QApplication>
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
+#include <QPushButton>
+#include <QTimer>
+#include <csignal>
+#include <cstring>
 #include <fstream>
 #include <random>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
 
-#include "cdmenu/install/extractrun.h"
+#include "bench/benchutil.h"
+#include "cdmenu/config/inifile.h"
+#include "cdmenu/install/installdlg.h"
+#include "cdmenu/install/runinstall.h"
+#include "cdmenu/install/unrararchive.h"
 #include "platform/drives.h"
+#include "platform/locale.h"
 #include "platform/msgbox.h"
-
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-constexpr int kRuns = 9;
 
 namespace {
 
-double Seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
+using bench::Clock;
+namespace fs = std::filesystem;
 
-// Runs a program without a shell, output to /dev/null; returns its exit status.
-int Run(std::vector<std::string> args, const fs::path& folder = {}) {
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(126);
-    int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
+// A private Xvfb for the length of the benchmark, unless a display is given.
+class PrivateX {
+public:
+  PrivateX() {
+    if (std::getenv("DISPLAY") || std::getenv("QT_QPA_PLATFORM")) return;
+    // Other servers may hold some displays: try a few numbers.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      const std::string display = ":" + std::to_string(200 + (::getpid() + attempt * 37) % 700);
+      if (Start(display)) {
+        ::setenv("DISPLAY", display.c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        return;
+      }
+      Stop();
+    }
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  ~PrivateX() { Stop(); }
+
+private:
+  // Starts Xvfb on `display`; true once it answers.
+  bool Start(const std::string& display) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, STDOUT_FILENO);
+      ::dup2(null, STDERR_FILENO);
+      ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    for (int wait = 0; wait < 30; ++wait) {
+      if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;
+        return false;
+      }
+      if (bench::RunProcess({"xdpyinfo", "-display", display}, {}, true).exitCode == 0) return true;
+      ::usleep(100000);
+    }
+    return false;
+  }
+  void Stop() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    pid_ = -1;
+  }
+
+  pid_t pid_ = -1;
+};
+
+// Game-like bytes: random, with `bits` of entropy per byte.
+void WriteFile(const fs::path& path, std::size_t size, int bits, std::mt19937_64& random) {
+  fs::create_directories(path.parent_path());
+  std::vector<unsigned char> bytes(size);
+  const unsigned mask = (1u << bits) - 1;
+  for (std::size_t i = 0; i < size; i += 8) {
+    std::uint64_t word = random();
+    for (std::size_t k = 0; k < 8 && i + k < size; ++k) bytes[i + k] = static_cast<unsigned char>((word >> (8 * k)) & mask);
+  }
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
 }
 
-// Game-like content: a few big members of mixed compressibility and many small ones.
-void MakeContent(const fs::path& root) {
-  std::mt19937_64 rnd(1998);
-  auto write = [&](const fs::path& rel, std::size_t size, int entropyBits) {
-    fs::create_directories((root / rel).parent_path());
-    std::vector<unsigned char> bytes(size);
-    for (auto& b : bytes) b = static_cast<unsigned char>(rnd() & ((1u << entropyBits) - 1));
-    std::ofstream(root / rel, std::ios::binary).write(reinterpret_cast<char*>(bytes.data()),
-                                                       static_cast<std::streamsize>(bytes.size()));
-  };
-  write("DATA/MOVIES/INTRO.AVI", 80u << 20, 8);
-  write("DATA/MAPS.DAT", 60u << 20, 3);
-  write("DATA/SOUND/MUSIC.WAV", 40u << 20, 6);
-  for (int i = 0; i < 400; ++i) write("DATA/SPRITES/S" + std::to_string(i) + ".BMP", 40u << 10, 4);
+struct Archive {
+  const char* label;
+  const char* file;
+  void (*make)(const fs::path& content, std::mt19937_64& random);
+};
+
+const Archive kArchives[] = {
+    {"10,000 files of 1-10 KB", "SMALL.RAR",
+     [](const fs::path& content, std::mt19937_64& random) {
+       std::uniform_int_distribution<std::size_t> size(1024, 10240);
+       for (int i = 0; i < 10000; ++i)
+         WriteFile(content / "DATA" / ("D" + std::to_string(i / 100)) / ("F" + std::to_string(i) + ".DAT"),
+                   size(random), 5, random);
+     }},
+    {"200 files of 1 MB", "MEDIUM.RAR",
+     [](const fs::path& content, std::mt19937_64& random) {
+       for (int i = 0; i < 200; ++i)
+         WriteFile(content / "DATA" / ("D" + std::to_string(i / 20)) / ("F" + std::to_string(i) + ".DAT"), 1 << 20,
+                   5, random);
+     }},
+    {"one file of 500 MB", "BIG.RAR",
+     [](const fs::path& content, std::mt19937_64& random) {
+       WriteFile(content / "DATA" / "MOVIE.BIN", 500u << 20, 6, random);
+     }},
+};
+
+// Peak and current resident memory of this process, in KiB.
+long StatusKiB(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+  return 0;
 }
 
-// The library's calls alone: read a header, unpack it, until the end.
-void PlainLoop(const fs::path& archivePath, const fs::path& target) {
-  int result = 0;
-  auto archive = unrar::Archive::OpenForExtraction(archivePath.string(), result);
-  if (!archive) return;
-  unrar::Header header;
-  while (archive->ReadHeader(header) == 0) archive->Extract(target.string());
+// Starts a new peak of resident memory from the current size.
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+struct OurRun {
+  double seconds = 0;     // from OK to the success box
+  double cpuSeconds = 0;  // user + system time of the program in that span
+  long addedKiB = 0;      // peak resident memory above what the program held before
+};
+
+double CpuSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+// The library's own loop over the members, as the floor of any run through it.
+OurRun LibraryAlone(const fs::path& archive, const fs::path& target) {
+  OurRun run;
+  const double cpu = CpuSeconds();
+  run.seconds = bench::Seconds([&] {
+    int openResult = 0;
+    auto opened = unrar::Archive::OpenForExtraction(archive.string(), openResult);
+    unrar::Header header;
+    while (opened && opened->ReadHeader(header) == 0) opened->ExtractUnderStoredName(target.string() + "/");
+  });
+  run.cpuSeconds = CpuSeconds() - cpu;
+  return run;
+}
+
+// One install through the real directory dialog and progress dialog.
+OurRun Install(const std::string& iniPath) {
+  OurRun run;
+  Clock::time_point ok{}, success{};
+  double okCpu = 0, successCpu = 0;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<TInstallDlg*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible() || ok != Clock::time_point{}) return;
+    if (auto* button = dialog->findChild<QPushButton*>("Button1")) {
+      ok = Clock::now();
+      okCpu = CpuSeconds();
+      button->click();
+    }
+  });
+  answer.start(10);
+  platform::MessageBoxHook previous = platform::SetMessageBoxHook([&](const platform::MessageBoxCall& call) {
+    if (call.text == "Files extracted sucessfully") success = Clock::now(), successCpu = CpuSeconds();
+    else std::fprintf(stderr, "unexpected message: %s\n", call.text.c_str());
+    return platform::IDOK;
+  });
+  TIniFile ini(iniPath);
+  InstallProgress progress;
+  const long before = StatusKiB("VmRSS:");
+  ResetPeakMemory();
+  RunInstall(nullptr, progress, ini);
+  run.addedKiB = StatusKiB("VmHWM:") - before;
+  platform::SetMessageBoxHook(previous);
+  if (success == Clock::time_point{}) {
+    std::fprintf(stderr, "the run did not end with the success box\n");
+    std::exit(1);
+  }
+  run.seconds = std::chrono::duration<double>(success - ok).count();
+  run.cpuSeconds = successCpu - okCpu;
+  return run;
+}
+
+void Empty(const fs::path& folder) {
+  for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
+  ::sync();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const std::string only = argc > 2 ? std::string(argv[2]) + ".RAR" : std::string();
+  PrivateX display;
   QApplication app(argc, argv);
-  platform::SetMessageBoxHook([](const platform::MessageBoxCall&) { return platform::IDOK; });
+  platform::UseUtf8CharacterLocale();
 
-  char templ[] = "/tmp/install-bench-XXXXXX";
-  if (!::mkdtemp(templ)) return 1;
-  const fs::path work = templ;
-  const fs::path content = work / "content", disc = work / "disc", target = work / "target";
+  bench::TempFolder work("install-bench");
+  const fs::path disc = work.path() / "disc", target = work.path() / "target", prefix = work.path() / "prefix";
   fs::create_directories(disc);
   fs::create_directories(target);
-
-  std::printf("making the archive...\n");
-  std::fflush(stdout);
-  MakeContent(content);
-  if (Run({"rar", "a", "-r", "-m3", "-ma5", "-idq", (disc / "GAME.RAR").string(), "DATA"}, content) != 0) {
-    std::fprintf(stderr, "rar failed\n");
-    fs::remove_all(work);
-    return 1;
-  }
-  fs::remove_all(content);
-  std::printf("archive: %.1f MB packed\n", fs::file_size(disc / "GAME.RAR") / 1e6);
-
-  fs::path prefix = work / "prefix";
   fs::create_directories(prefix / "dosdevices");
   std::ofstream(prefix / "system.reg") << "WINE REGISTRY Version 2\n";
   fs::create_directory_symlink(target, prefix / "dosdevices" / "c:");
   fs::create_directory_symlink(disc, prefix / "dosdevices" / "d:");
-  setenv("WINEPREFIX", prefix.c_str(), 1);
+  ::setenv("WINEPREFIX", prefix.c_str(), 1);
   platform::ReloadDriveMap();
 
-  std::vector<double> ours, reference, plain;
-  for (int i = 0; i < kRuns; ++i) {
-    // Rotate the order so no side always finds a warm page cache.
-    for (int step = 0; step < 3; ++step) {
-      int side = (step + i) % 3;
-      fs::remove_all(target);
-      fs::create_directories(target);
-      ::sync();
-      auto start = Clock::now();
-      if (side == 0) {
-        InstallProgress progress;
-        ExtractArchive(nullptr, progress, "D:\\GAME.RAR", [] { return std::string("C:\\"); });
-        ours.push_back(Seconds(start));
-      } else if (side == 1) {
-        Run({"unrar", "x", "-idq", "-y", (disc / "GAME.RAR").string(), target.string() + "/"});
-        reference.push_back(Seconds(start));
-      } else {
-        PlainLoop(disc / "GAME.RAR", target);
-        plain.push_back(Seconds(start));
+  std::printf("install_bench: from OK to the success box (platform %s) against unrar x -idq; medians of %d "
+              "interleaved runs; load average %.2f\n",
+              QApplication::platformName().toUtf8().constData(), runs, bench::LoadAverage());
+  std::mt19937_64 random(1998);
+  for (const Archive& archive : kArchives) {
+    if (!only.empty() && only != archive.file) continue;
+    const fs::path content = work.path() / "content";
+    archive.make(content, random);
+    bench::MustRun({"rar", "a", "-r", "-m1", "-ma5", "-idq", (disc / archive.file).string(), "DATA"}, content);
+    fs::remove_all(content);
+    std::ofstream(disc / "Install.Ini") << "[Config]\r\nRar=" << archive.file << "\r\n";
+
+    std::vector<double> ours, oursCpu, unrar, unrarCpu, alone, aloneCpu;
+    long oursAddedKiB = 0, unrarPeakKiB = 0;
+    for (int i = 0; i < runs; ++i) {
+      for (int step = 0; step < 3; ++step) {  // the order turns with each run
+        Empty(target);
+        switch ((step + i) % 3) {
+        case 0: {
+          OurRun run = Install("D:\\Install.Ini");
+          ours.push_back(run.seconds);
+          oursCpu.push_back(run.cpuSeconds);
+          oursAddedKiB = std::max(oursAddedKiB, run.addedKiB);
+          break;
+        }
+        case 1: {
+          bench::ProcessRun run =
+              bench::MustRun({"unrar", "x", "-idq", "-y", (disc / archive.file).string(), target.string() + "/"});
+          unrar.push_back(run.seconds);
+          unrarCpu.push_back(run.cpuSeconds);
+          unrarPeakKiB = std::max(unrarPeakKiB, run.maxRssKiB);
+          break;
+        }
+        default: {
+          OurRun run = LibraryAlone(disc / archive.file, target);
+          alone.push_back(run.seconds);
+          aloneCpu.push_back(run.cpuSeconds);
+        }
+        }
       }
     }
-    std::printf("run %d: install %.3f s, unrar x %.3f s, bare loop %.3f s\n", i + 1, ours.back(),
-                reference.back(), plain.back());
+    using bench::Median;
+    std::printf("%s (%.0f MB packed)\n", archive.label, fs::file_size(disc / archive.file) / 1e6);
+    std::printf("  wall  install %7.3f s  unrar x %7.3f s  ratio %.3f   library alone %7.3f s: ratio to unrar x %.3f, "
+                "install to it %.3f\n",
+                Median(ours), Median(unrar), Median(ours) / Median(unrar), Median(alone),
+                Median(alone) / Median(unrar), Median(ours) / Median(alone));
+    std::printf("  cpu   install %7.3f s  unrar x %7.3f s  ratio %.3f   library alone %7.3f s: ratio to unrar x %.3f, "
+                "install to it %.3f\n",
+                Median(oursCpu), Median(unrarCpu), Median(oursCpu) / Median(unrarCpu), Median(aloneCpu),
+                Median(aloneCpu) / Median(unrarCpu), Median(oursCpu) / Median(aloneCpu));
+    std::printf("  memory: the install adds at most %.1f MiB to the program; unrar x peaks at %.1f MiB\n",
+                oursAddedKiB / 1024.0, unrarPeakKiB / 1024.0);
     std::fflush(stdout);
+    fs::remove(disc / archive.file);
+    Empty(target);
   }
-  double a = Median(ours), b = Median(reference), c = Median(plain);
-  std::printf("bare library loop vs unrar x: median %.3f s vs %.3f s, ratio %.2f\n", c, b, c / b);
-  std::printf("install run vs unrar x: median %.3f s vs %.3f s, ratio %.2f\n", a, b, a / b);
-  fs::remove_all(work);
   return 0;
 }

@@ -10,59 +10,22 @@
 //
 // Pictures: the sample disc's background (509 x 462) and a 4000 x 3000 picture
 // that this program synthesizes and encodes with cjpeg.
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "bench/benchutil.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
-  double seconds;     // wall time
-  double cpuSeconds;  // user + system time of the process
-  long maxRssKiB;
-};
-
-// Runs a program (no shell) with stdout and stderr discarded.
-Run RunProcess(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::fflush(stdout);  // the child must not inherit unwritten output
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::cerr << "jpeg_bench: " << args[0] << " failed\n";
-    std::exit(1);
-  }
-  const auto cpu = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-  return {seconds, cpu(usage.ru_utime) + cpu(usage.ru_stime), usage.ru_maxrss};
-}
+using bench::MustRun;
+using bench::ProcessRun;
 
 // A photo-like test picture: smooth colour fields, edges and some grain.
 fs::path MakeBigPicture(const fs::path& dir) {
@@ -89,14 +52,9 @@ fs::path MakeBigPicture(const fs::path& dir) {
       out.write(reinterpret_cast<const char*>(row.data()), std::streamsize(row.size()));
     }
   }
-  RunProcess({"cjpeg", "-quality", "90", "-outfile", jpg.string(), ppm.string()});
+  MustRun({"cjpeg", "-quality", "90", "-outfile", jpg.string(), ppm.string()});
   fs::remove(ppm);
   return jpg;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 void Compare(const std::string& label, const fs::path& picture, const fs::path& ours, int runs,
@@ -104,8 +62,8 @@ void Compare(const std::string& label, const fs::path& picture, const fs::path& 
   std::vector<double> oursTimes, djpegTimes, oursCpu, djpegCpu;
   long oursPeak = 0, djpegPeak = 0;
   for (int i = 0; i < runs; i++) {  // interleaved, so both see the same machine load
-    Run a = RunProcess({ours.string(), "-colors", "256", "-outfile", "/dev/null", picture.string()});
-    Run b = RunProcess({"djpeg", "-bmp", "-colors", "256", "-outfile", "/dev/null", picture.string()});
+    ProcessRun a = MustRun({ours.string(), "-colors", "256", "-outfile", "/dev/null", picture.string()});
+    ProcessRun b = MustRun({"djpeg", "-bmp", "-colors", "256", "-outfile", "/dev/null", picture.string()});
     oursTimes.push_back(a.seconds);
     djpegTimes.push_back(b.seconds);
     oursCpu.push_back(a.cpuSeconds);
@@ -113,8 +71,8 @@ void Compare(const std::string& label, const fs::path& picture, const fs::path& 
     oursPeak = std::max(oursPeak, a.maxRssKiB);
     djpegPeak = std::max(djpegPeak, b.maxRssKiB);
   }
-  const double t = Median(oursTimes), r = Median(djpegTimes);
-  const double tc = Median(oursCpu), rc = Median(djpegCpu);
+  const double t = bench::Median(oursTimes), r = bench::Median(djpegTimes);
+  const double tc = bench::Median(oursCpu), rc = bench::Median(djpegCpu);
   const double bmpMiB = bmpSize / 1048576.0;
   std::printf("%s (%d runs each)\n", label.c_str(), runs);
   std::printf("  wall  ours %8.1f ms   djpeg %8.1f ms   ratio %.3f\n", t * 1000, r * 1000, t / r);
@@ -134,13 +92,13 @@ int main(int argc, char** argv) {
   const fs::path self = fs::canonical("/proc/self/exe");
   const fs::path ours = self.parent_path() / "jpeg_decode";
   const fs::path sample = fs::path(CDMENU_SOURCE_DIR) / "samples" / "disc" / "background.jpg";
-  char dirTemplate[] = "/tmp/jpeg-bench-XXXXXX";
-  const fs::path dir = mkdtemp(dirTemplate);
+  bench::TempFolder temp("jpeg-bench");
+  const fs::path& dir = temp.path();
 
-  std::printf("jpeg_bench: medians; reference tool: djpeg -bmp -colors 256 -outfile /dev/null\n");
+  std::printf("jpeg_bench: medians; reference tool: djpeg -bmp -colors 256 -outfile /dev/null; load average %.2f\n",
+              bench::LoadAverage());
   Compare("509 x 462 (sample)", sample, ours, runs * 3, BmpSize(509, 462));
   const fs::path big = MakeBigPicture(dir);
   Compare("4000 x 3000", big, ours, runs, BmpSize(4000, 3000));
-  fs::remove_all(dir);
   return 0;
 }

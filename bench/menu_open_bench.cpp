@@ -3,16 +3,13 @@
 // median of several openings on the offscreen platform. Prints each figure and its
 // ratio to the sample's. The menu should still open within a second.
 #include <QApplication>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "bench/benchutil.h"
 #include "cdmenu/menu/mainform.h"
 #include "platform/drives.h"
 #include "platform/msgbox.h"
@@ -21,16 +18,12 @@ namespace fs = std::filesystem;
 
 static double OpenMedianMs(int runs) {
   std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    {
-      TMainForm form("D:\\");
-      QApplication::processEvents();
-    }
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  for (int i = 0; i < runs; ++i)
+    times.push_back(1000 * bench::Seconds([] {
+                      TMainForm form("D:\\");
+                      QApplication::processEvents();
+                    }));
+  return bench::Median(times);
 }
 
 int main(int argc, char** argv) {
@@ -38,7 +31,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // The sample names an icon and a cursor that are not copied here; no box may wait.
   platform::SetMessageBoxHook([](const platform::MessageBoxCall&) { return platform::IDOK; });
-  fs::path root = fs::temp_directory_path() / ("menu-open-bench-" + std::to_string(getpid()));
+  bench::TempFolder temp("menu-open-bench");
+  const fs::path& root = temp.path();
   fs::create_directories(root / "prefix" / "dosdevices");
   fs::create_directories(root / "disc");
   fs::create_directory_symlink(root / "disc", root / "prefix" / "dosdevices" / "d:");
@@ -62,6 +56,7 @@ int main(int argc, char** argv) {
       {"100,000 keys", keys + sample},
       {"1 MB binary garbage", garbage},
   };
+  std::printf("menu_open_bench: medians of 5 openings; load average %.2f\n", bench::LoadAverage());
   double base = 0;
   for (const auto& c : cases) {
     std::ofstream(root / "disc" / "Install.Ini", std::ios::binary | std::ios::trunc) << c.text;
@@ -70,6 +65,5 @@ int main(int argc, char** argv) {
     std::printf("%-22s %8.1f ms  ratio %.2f to the sample%s\n", c.name, ms, ms / base,
                 ms < 1000 ? "" : "  (over a second)");
   }
-  fs::remove_all(root);
   return 0;
 }

@@ -1,14 +1,39 @@
-// dxcheck: no window of its own, only message boxes; always ends with exit code 0.
+// dxcheck: no window of its own, only message boxes; once it runs it always ends
+// with exit code 0.
 #include <QApplication>
 
 #include "dxcheck/launcher.h"
 #include "platform/icon.h"
 #include "platform/locale.h"
+#include "platform/translations.h"
+#include "startup/commandline.h"
+
+namespace {
+
+constexpr startup::ProgramInfo kProgram{
+    "dxcheck",
+    "Starts the game of a disc. When the installed DirectX is older than the disc's\n"
+    "(DirectX 5), it first offers to install DirectX from the disc's Data folder.\n"
+    "The game is Data/Durmask.exe below the current folder.\n"
+    "\n"
+    "DISC-FOLDER is the folder of the disc, the one that holds its Install.Ini;\n"
+    "dxcheck then works as if it had been started from there. Without it, the\n"
+    "current folder.\n"
+    "\n"
+    "Exit status: 0 once the check has run, 2 when the command line or the disc\n"
+    "folder cannot be used.\n"};
+
+} // namespace
 
 int main(int argc, char** argv) {
+  if (auto text = startup::HelpOrVersion(kProgram, startup::Arguments(argc, argv)))
+    return startup::Finish(stdout, *text, 0);
   platform::UseUtf8CharacterLocale();
   QApplication app(argc, argv);
+  platform::LoadQtTranslations();
   platform::UseBuiltInIcon();
+  startup::DiscFolder disc = startup::EnterDiscFolder(kProgram, startup::Arguments(argc, argv));
+  if (!disc.error.empty()) return startup::Finish(stderr, disc.error, startup::kUsageError);
   try {
     dxcheck::Run(dxcheck::LinkedSetupLibrary());
   } catch (...) {

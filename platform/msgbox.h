@@ -33,10 +33,16 @@ struct MessageBoxCall {
 };
 
 // Shows the box and returns IDOK, IDCANCEL, IDYES or IDNO. Closing the box by its
-// close button or Escape gives IDCANCEL where there is a Cancel button, IDNO for
-// Yes/No and IDOK for OK.
+// close box, Alt+F4 or Escape gives IDCANCEL where there is a Cancel button and
+// IDOK for OK alone; a Yes/No box cannot be closed that way (it has no close box
+// and ignores Escape), as on Windows. The box stays above its owner.
 int MessageBox(QWidget* owner, const std::string& text, const std::string& caption,
                unsigned flags);
+
+// Window hints of a fixed-size dialog: a title bar with a close box where
+// `closable`, no minimise or maximise box. Set before the dialog is shown; a dialog
+// with an owner stays above it.
+void SetFixedDialogHints(QWidget* dialog, bool closable);
 
 // The standard error box for an exception that escapes a handler: the text and a
 // full stop (unless it ends in one already), the application's title as caption

@@ -2,7 +2,9 @@
 #include "platform/msgbox.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <mutex>
@@ -23,9 +25,39 @@ QMessageBox::Icon IconOf(unsigned flags) {
   }
 }
 
+// A box that only its buttons can end when it is not closable.
+class Box : public QMessageBox {
+public:
+  Box(const MessageBoxCall& call, bool closable)
+      : QMessageBox(IconOf(call.flags), QString::fromStdString(call.caption),
+                    QString::fromStdString(call.text), QMessageBox::NoButton, call.owner),
+        closable_(closable) {}
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!closable_ && event->matches(QKeySequence::Cancel)) {
+      event->accept();
+      return;
+    }
+    QMessageBox::keyPressEvent(event);
+  }
+  // A close request from outside (the close box, Alt+F4); the buttons end the box
+  // without one.
+  void closeEvent(QCloseEvent* event) override {
+    if (!closable_) {
+      event->ignore();
+      return;
+    }
+    QMessageBox::closeEvent(event);
+  }
+
+private:
+  bool closable_;
+};
+
 int ShowReal(const MessageBoxCall& call) {
-  QMessageBox box(IconOf(call.flags), QString::fromStdString(call.caption),
-                  QString::fromStdString(call.text), QMessageBox::NoButton, call.owner);
+  const bool closable = (call.flags & 0x0F) != MB_YESNO;
+  Box box(call, closable);
   box.setWindowModality(Qt::ApplicationModal);
   struct Choice { QMessageBox::StandardButton button; int result; };
   std::vector<Choice> choices;
@@ -38,9 +70,10 @@ int ShowReal(const MessageBoxCall& call) {
   default: choices = {{QMessageBox::Ok, IDOK}}; break;
   }
   for (const auto& c : choices) box.addButton(c.button);
+  SetFixedDialogHints(&box, closable);  // after the buttons, which set the box's own
   box.setDefaultButton(choices.front().button);
-  // Escape and the close box give Cancel where there is one, else the last button.
-  box.setEscapeButton(choices.back().button);
+  // Escape and the close box give Cancel where there is one, else OK.
+  if (closable) box.setEscapeButton(choices.back().button);
   box.exec();
   QAbstractButton* clicked = box.clickedButton();
   for (const auto& c : choices)
@@ -49,6 +82,12 @@ int ShowReal(const MessageBoxCall& call) {
 }
 
 } // namespace
+
+void SetFixedDialogHints(QWidget* dialog, bool closable) {
+  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (closable) flags |= Qt::WindowCloseButtonHint;
+  dialog->setWindowFlags(flags);
+}
 
 int MessageBox(QWidget* owner, const std::string& text, const std::string& caption, unsigned flags) {
   MessageBoxHook current;

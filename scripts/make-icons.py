@@ -4,15 +4,17 @@
 Everything is drawn here pixel by pixel and written as Windows .ico, .cur and .ani
 files, so the results are ours and reproducible:
   cdmenu/resources/MAINICON.ico   32x32, 16 colours: a disc
-  dxcheck/resources/dxcheck.ico   32x32, 16 colours: a disc with a check mark
+  packaging/icons/cdmenu-N.png    the same disc drawn at the desktop's icon sizes
   samples/disc/disc.ico           32x32 and 16x16, 16 colours: the sample game's icon
   samples/disc/arrow.cur          a static cursor with its hotspot at the tip
   samples/disc/spinner.ani        an animated cursor of four frames
 Run from the repository root: python3 scripts/make-icons.py
+(dxcheck's icon has a script of its own, dxcheck/resources/make-icon.py.)
 """
 import math
 import struct
 import os
+import zlib
 
 # The 16 colours of the Windows VGA palette (r, g, b).
 VGA = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128),
@@ -121,6 +123,21 @@ def ani(frames, jiffies):
     return b'RIFF' + struct.pack('<I', len(body)) + body
 
 
+def png(pixels):
+    """A PNG of palette-index pixels (None: transparent) as 8-bit RGBA rows."""
+    size = len(pixels)
+    raw = b''
+    for row in pixels:
+        raw += b'\0' + b''.join(bytes((0, 0, 0, 0)) if p is None else bytes(VGA[p] + (255,)) for p in row)
+
+    def chunk(tag, data):
+        return struct.pack('>I', len(data)) + tag + data + struct.pack('>I', zlib.crc32(tag + data))
+
+    header = struct.pack('>IIBBBBB', size, size, 8, 6, 0, 0, 0)
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', zlib.compress(raw, 9)) +
+            chunk(b'IEND', b''))
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, 'wb') as f:
@@ -128,7 +145,8 @@ def write(path, data):
 
 
 write('cdmenu/resources/MAINICON.ico', icon_file([(32, dib_4bit(disc(32), 32))]))
-write('dxcheck/resources/dxcheck.ico', icon_file([(32, dib_4bit(disc(32, check=True), 32))]))
+for size in (16, 22, 24, 32, 48, 64, 128, 256):
+    write(f'packaging/icons/cdmenu-{size}.png', png(disc(size)))
 write('samples/disc/disc.ico', icon_file([(32, dib_4bit(disc(32, check=True), 32)),
                                           (16, dib_4bit(disc(16), 16))]))
 write('samples/disc/arrow.cur', icon_file([(32, dib_4bit(arrow(), 32))], kind=2, hotspots=[(0, 0)]))

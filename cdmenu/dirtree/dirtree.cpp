@@ -4,14 +4,22 @@
 #include "cdmenu/dirtree/dirtree.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QIconEngine>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QScrollBar>
+#include <QStyleFactory>
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <unordered_map>
 
 #include "cdmenu/dirtree/treeguards.h"
+#include "platform/casefold.h"
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
@@ -21,8 +29,8 @@
 
 namespace {
 
-constexpr const char* kUnreadPlaceholder = "u**";
-constexpr const char* kSubDirPlaceholder = " ";
+constexpr const char* kUnreadPlaceholderText = "u**";
+constexpr const char* kSubDirPlaceholderText = " ";
 
 // The node's icon and, while it is selected, its open icon: one QIcon that
 // answers with the other picture in QIcon::Selected mode, as a tree view with a
@@ -48,32 +56,44 @@ private:
   QIcon normal_, selected_;
 };
 
-QTreeWidgetItem* MakePlaceholder(const char* text) {
+// Dotted connecting lines and boxed plus and minus buttons, as a Windows tree
+// draws them; everything else as the program's own style draws it.
+class BranchLineStyle : public QProxyStyle {
+public:
+  BranchLineStyle()
+      : QProxyStyle(QApplication::style()->name()), lines_(QStyleFactory::create(QStringLiteral("Windows"))) {}
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element == PE_IndicatorBranch && lines_)
+      lines_->drawPrimitive(element, option, painter, widget);
+    else
+      QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+
+private:
+  std::unique_ptr<QStyle> lines_;
+};
+
+QTreeWidgetItem* MakePlaceholder(NodeKind kind) {
+  const char* text = kind == NodeKind::UnreadPlaceholder ? kUnreadPlaceholderText : kSubDirPlaceholderText;
   auto* item = new QTreeWidgetItem(QStringList{QString::fromLatin1(text)});
-  item->setData(0, Tdirtree::DataRole, 0);
+  item->setData(0, Tdirtree::KindRole, static_cast<int>(kind));
   return item;
 }
 
 bool IsDotName(const std::string& name) { return name == "." || name == ".."; }
 
-// Of names that differ only in ASCII letter case, the one the upper-cased path
-// reaches on the host: the upper-case name itself, else the smallest by bytes.
-bool Preferred(const std::string& candidate, const std::string& kept) {
-  const bool candidateExact = candidate == dirtree_detail::AsciiUpper(candidate);
-  const bool keptExact = kept == dirtree_detail::AsciiUpper(kept);
-  if (candidateExact != keptExact) return candidateExact;
-  return candidate < kept;
+// Of names in `folder` that differ only in letter case, the one that the
+// node's path (the folder and the name upper-cased in ASCII) reaches on the host.
+std::string ReachedName(const std::string& folder, const std::string& name) {
+  const std::string host = platform::HostPath(folder + platform::AsciiUpper(name));
+  const size_t slash = host.rfind('/');
+  return slash == std::string::npos ? std::string() : host.substr(slash + 1);
 }
 
 } // namespace
 
 namespace dirtree_detail {
-
-std::string AsciiUpper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return text;
-}
 
 WaitCursor::WaitCursor() : active_(qApp != nullptr) {
   if (active_) QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -85,7 +105,7 @@ WaitCursor::~WaitCursor() {
 
 } // namespace dirtree_detail
 
-using dirtree_detail::AsciiUpper;
+using platform::AsciiUpper;
 using dirtree_detail::WaitCursor;
 
 Tdirtree::Tdirtree(QWidget* parent) : QTreeWidget(parent) {
@@ -100,6 +120,19 @@ Tdirtree::Tdirtree(QWidget* parent) : QTreeWidget(parent) {
   setUniformRowHeights(true);
   setFrameShape(QFrame::StyledPanel);
   setFrameShadow(QFrame::Sunken);
+  // As a Windows tree: 19 pixels a level, whole names, and a horizontal scroll bar
+  // when they do not fit. The one column is sized by FitColumn.
+  setIndentation(kLevelIndent);
+  setTextElideMode(Qt::ElideNone);
+  header()->setStretchLastSection(false);
+  header()->setSectionResizeMode(QHeaderView::Fixed);
+  auto* lines = new BranchLineStyle;
+  lines->setParent(this);
+  setStyle(lines);
+  // An edited label needs measuring again.
+  connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* node) {
+    if (NodeEntry* entry = EntryOf(node)) entry->width = -1;
+  });
 
   for (int i = 0; i < 26; ++i) driveDirs_[static_cast<size_t>(i)] = std::string(1, char('A' + i)) + ":\\";
 
@@ -107,7 +140,7 @@ Tdirtree::Tdirtree(QWidget* parent) : QTreeWidget(parent) {
   try {
     std::string current = platform::GetCurrentDirectory();
     if (!current.empty()) {
-      char first = AsciiUpper(std::string(1, current[0]))[0];
+      char first = AsciiUpper(current[0]);
       if (first >= 'A' && first <= 'Z') {
         std::string dir = AsciiUpper(current);
         if (dir.back() != '\\') dir += '\\';
@@ -246,6 +279,7 @@ void Tdirtree::ReadDrives() {
     RedrawSuspension hold(this);
     ReadyAtEnd ready{self};
     nodePaths_.clear();
+    entryByPath_.clear();
     clear();
     QCoreApplication::processEvents();
     if (!self) return;
@@ -257,14 +291,14 @@ void Tdirtree::ReadDrives() {
       QTreeWidgetItem* node = AddDriveNode(root);
       unsigned type = platform::GetDriveType(root);
       if (type < platform::DRIVE_FIXED || type == platform::DRIVE_CDROM)
-        node->addChild(MakePlaceholder(kUnreadPlaceholder));
+        node->addChild(MakePlaceholder(NodeKind::UnreadPlaceholder));
       else
         ProbeSubDirs(node);
     }
   }
   if (!self) return;
   if (QTreeWidgetItem* selected = Selected())
-    scrollToItem(selected, QAbstractItemView::PositionAtTop);
+    scrollTo(indexFromItem(selected), QAbstractItemView::PositionAtTop);
 }
 
 bool Tdirtree::DriveWanted(int drive) const {
@@ -300,23 +334,34 @@ bool Tdirtree::AttrAccepted(std::uint32_t attributes) const {
   return dirType_.Contains(dtNormal) || (attributes & kSpecial) != 0;
 }
 
+NodeKind Tdirtree::Kind(const QTreeWidgetItem* node) {
+  return static_cast<NodeKind>(node->data(0, KindRole).toInt());
+}
+
 int Tdirtree::NodeIndex(const QTreeWidgetItem* node) const {
   if (!node) return -1;
   bool ok = false;
   int index = node->data(0, DataRole).toInt(&ok);
-  return ok ? index : -1;
+  return ok && index >= 0 && index < static_cast<int>(nodePaths_.size()) ? index : -1;
+}
+
+NodeEntry* Tdirtree::EntryOf(const QTreeWidgetItem* node) {
+  const int index = NodeIndex(node);
+  return index < 0 ? nullptr : &nodePaths_[static_cast<size_t>(index)];
+}
+
+const NodeEntry* Tdirtree::EntryOf(const QTreeWidgetItem* node) const {
+  return const_cast<Tdirtree*>(this)->EntryOf(node);
 }
 
 void Tdirtree::ProbeSubDirs(QTreeWidgetItem* node) {
-  int index = NodeIndex(node);
-  if (index < 0 || index >= static_cast<int>(nodePaths_.size())) return;
-  const std::string& entry = nodePaths_[static_cast<size_t>(index)];
-  if (entry.empty() || entry[0] == 'i') return;
-  const std::string path = entry.substr(1);
+  const NodeEntry* entry = EntryOf(node);
+  if (!entry || entry->read) return;
+  const std::string path = entry->path;
   for (const platform::FindData& found : platform::FindFiles(path)) {
     if (!(found.attributes & platform::FILE_ATTRIBUTE_DIRECTORY) || IsDotName(found.name)) continue;
     if (AcceptDir(path + found.name + "\\") && AttrAccepted(found.attributes)) {
-      node->addChild(MakePlaceholder(kSubDirPlaceholder));
+      node->addChild(MakePlaceholder(NodeKind::SubDirPlaceholder));
       break;
     }
   }
@@ -325,12 +370,11 @@ void Tdirtree::ProbeSubDirs(QTreeWidgetItem* node) {
 void Tdirtree::ReadSubDirs(QTreeWidgetItem* node) {
   if (!node) return;
   subDirNames_.clear();
-  int index = NodeIndex(node);
-  if (index < 0 || index >= static_cast<int>(nodePaths_.size())) return;
-  if (nodePaths_[static_cast<size_t>(index)].front() == 'i') return;  // read once per fill
+  NodeEntry* entry = EntryOf(node);
+  if (!entry || entry->read) return;  // read once per fill
   qDeleteAll(node->takeChildren());
-  nodePaths_[static_cast<size_t>(index)][0] = 'i';
-  const std::string path = nodePaths_[static_cast<size_t>(index)].substr(1);
+  entry->read = true;
+  const std::string path = entry->path;
 
   // Names that differ only in letter case would give two nodes with one path;
   // the one the path reaches is listed.
@@ -338,18 +382,18 @@ void Tdirtree::ReadSubDirs(QTreeWidgetItem* node) {
   for (platform::FindData& found : platform::FindFiles(path)) {
     if (!(found.attributes & platform::FILE_ATTRIBUTE_DIRECTORY) || IsDotName(found.name)) continue;
     if (!AcceptDir(path + found.name + "\\") || !AttrAccepted(found.attributes)) continue;
-    auto [slot, added] = byPath.emplace(AsciiUpper(found.name), subDirNames_.size());
+    auto [slot, added] = byPath.emplace(platform::FoldCase(found.name), subDirNames_.size());
     if (added)
       subDirNames_.push_back(std::move(found.name));
-    else if (Preferred(found.name, subDirNames_[slot->second]))
-      subDirNames_[slot->second] = std::move(found.name);
+    else if (std::string reached = ReachedName(path, found.name); !reached.empty())
+      subDirNames_[slot->second] = std::move(reached);
   }
   platform::SortIgnoreCase(subDirNames_);
 
   // One insertion for all children: the view lays them out once.
   QList<QTreeWidgetItem*> children;
   children.reserve(static_cast<qsizetype>(subDirNames_.size()));
-  for (const std::string& name : subDirNames_) children.append(MakeNode(path + name));
+  for (const std::string& name : subDirNames_) children.append(MakeNode(path + name, NodeKind::Directory));
   node->addChildren(children);
 }
 
@@ -358,17 +402,20 @@ void Tdirtree::ReadGrandChildren(QTreeWidgetItem* node) {
   for (int i = 0; i < node->childCount(); ++i) ReadSubDirs(node->child(i));
 }
 
-QTreeWidgetItem* Tdirtree::MakeNode(const std::string& givenPath) {
+QTreeWidgetItem* Tdirtree::MakeNode(const std::string& givenPath, NodeKind kind) {
   std::string path = givenPath;
   if (path.empty() || path.back() != '\\') path += '\\';
   platform::SHFILEINFO info;
   platform::SHGetFileInfo(path, &info,
                           platform::SHGFI_SYSICONINDEX | platform::SHGFI_DISPLAYNAME |
                               platform::SHGFI_SMALLICON);
-  nodePaths_.push_back("u" + AsciiUpper(path));
   auto* item = new QTreeWidgetItem(QStringList{QString::fromStdString(info.displayName)});
+  const int index = static_cast<int>(nodePaths_.size());
+  nodePaths_.push_back({false, AsciiUpper(path), item});
+  entryByPath_.emplace(platform::FoldCase(path), index);  // the first entry of a path counts
   item->setFlags(item->flags() | Qt::ItemIsEditable);
-  item->setData(0, DataRole, static_cast<int>(nodePaths_.size() - 1));
+  item->setData(0, DataRole, index);
+  item->setData(0, KindRole, static_cast<int>(kind));
   item->setData(0, ImageIndexRole, info.iIcon);
   platform::SHFILEINFO open;
   platform::SHGetFileInfo(path, &open,
@@ -380,14 +427,14 @@ QTreeWidgetItem* Tdirtree::MakeNode(const std::string& givenPath) {
 }
 
 QTreeWidgetItem* Tdirtree::AddDriveNode(std::string path) {
-  QTreeWidgetItem* item = MakeNode(path);
+  QTreeWidgetItem* item = MakeNode(path, NodeKind::Drive);
   addTopLevelItem(item);
   return item;
 }
 
 void Tdirtree::AddDirNode(QTreeWidgetItem* parent, std::string path) {
   if (!parent) return;
-  parent->addChild(MakeNode(path));
+  parent->addChild(MakeNode(path, NodeKind::Directory));
 }
 
 QIcon Tdirtree::NodeIcon(int image, int selectedImage) {
@@ -475,19 +522,16 @@ void Tdirtree::currentChanged(const QModelIndex& current, const QModelIndex& pre
 
 void Tdirtree::Change(QTreeWidgetItem* node) {
   if (destroying_ || recreating_ || !treeReady_) return;
-  int index = NodeIndex(node);
-  if (node && index >= 0 && index < static_cast<int>(nodePaths_.size())) {
-    std::string dir = AsciiUpper(nodePaths_[static_cast<size_t>(index)].substr(1));
+  if (const NodeEntry* entry = EntryOf(node)) {
+    const std::string& dir = entry->path;
     if (!dir.empty() && dir[0] >= 'A' && dir[0] <= 'Z') driveDirs_[static_cast<size_t>(dir[0] - 'A')] = dir;
   }
   if (onChange_) onChange_(this, node);
 }
 
 std::string Tdirtree::Directory() const {
-  QTreeWidgetItem* node = Selected();
-  int index = NodeIndex(node);
-  if (!node || index < 0 || index >= static_cast<int>(nodePaths_.size())) return "?";
-  return AsciiUpper(nodePaths_[static_cast<size_t>(index)].substr(1));
+  const NodeEntry* entry = EntryOf(Selected());
+  return entry ? entry->path : "?";
 }
 
 // --- User input: every expansion asks the expand query first ---
@@ -529,23 +573,135 @@ void Tdirtree::mouseDoubleClickEvent(QMouseEvent* event) {
 void Tdirtree::keyPressEvent(QKeyEvent* event) {
   QTreeWidgetItem* node = currentItem();
   if (node && state() != QAbstractItemView::EditingState) {
-    const bool forward = isRightToLeft() ? event->key() == Qt::Key_Left : event->key() == Qt::Key_Right;
-    const bool back = isRightToLeft() ? event->key() == Qt::Key_Right : event->key() == Qt::Key_Left;
-    const bool plus = event->key() == Qt::Key_Plus || event->key() == Qt::Key_Asterisk;
-    if ((forward || plus) && !node->isExpanded() && node->childCount() > 0) {
-      platform::RunHandler([&] { ExpandNode(node); });
+    const int key = event->key();
+    const bool forward = isRightToLeft() ? key == Qt::Key_Left : key == Qt::Key_Right;
+    const bool back = isRightToLeft() ? key == Qt::Key_Right : key == Qt::Key_Left;
+    const bool plus = key == Qt::Key_Plus;
+    const bool minus = key == Qt::Key_Minus;
+    if (key == Qt::Key_Asterisk) {
+      platform::RunHandler([&] { ExpandSubtree(node); });
       event->accept();
       return;
     }
-    if ((back || event->key() == Qt::Key_Minus) && node->isExpanded()) {
-      platform::RunHandler([&] { CollapseNode(node); });
+    // As in a Windows tree: Right opens a closed node, then moves to its first
+    // child; Left closes an open node, then moves to its parent. Plus and minus
+    // only open and close.
+    if (forward || plus) {
+      if (!node->isExpanded() && node->childCount() > 0)
+        platform::RunHandler([&] { ExpandNode(node); });
+      else if (forward && node->isExpanded() && node->childCount() > 0)
+        setCurrentItem(node->child(0));
       event->accept();
       return;
     }
-    if (plus || event->key() == Qt::Key_Minus) {
+    if (back || minus) {
+      if (node->isExpanded())
+        platform::RunHandler([&] { CollapseNode(node); });
+      else if (back && node->parent())
+        setCurrentItem(node->parent());
       event->accept();
       return;
     }
   }
   QTreeWidget::keyPressEvent(event);
+}
+
+void Tdirtree::ExpandSubtree(QTreeWidgetItem* node) {
+  if (!node) return;
+  WaitCursor wait;
+  RedrawSuspension hold(this);
+  // Depth first, in the order the nodes are shown; each node is read as it is
+  // opened, so the walk goes as deep as the folders do.
+  std::vector<QTreeWidgetItem*> pending{node};
+  while (!pending.empty()) {
+    QTreeWidgetItem* next = pending.back();
+    pending.pop_back();
+    if (!next->isExpanded() && !ExpandNode(next)) continue;  // refused, or nothing below
+    for (int i = next->childCount() - 1; i >= 0; --i) pending.push_back(next->child(i));
+  }
+}
+
+// --- Width and horizontal scrolling ---
+
+// The one column is as wide as the widest shown node (its indentation, icon and
+// name), and at least as wide as the view. Every shown node thus lies inside it:
+// names are shown whole, a horizontal scroll bar appears when they do not fit,
+// and a click or a key reaches a node at any depth.
+void Tdirtree::FitColumn() {
+  if (fitting_) return;
+  fitting_ = true;
+  const int width = std::max(ShownWidth(), viewport()->width());
+  if (header()->sectionSize(0) != width) header()->resizeSection(0, width);
+  fitting_ = false;
+}
+
+int Tdirtree::ShownWidth() {
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  const QFontMetricsF metrics(option.font);
+  auto textWidth = [&](QTreeWidgetItem* node) {
+    return static_cast<int>(std::ceil(metrics.horizontalAdvance(node->text(0))));
+  };
+  // Asking the delegate for every node is slow (a text layout each); it is asked
+  // once for what a node adds to its text (icon, spacing, margins), and every
+  // name is then measured by the font, with a pixel to spare for rounding.
+  auto measure = [&](QTreeWidgetItem* node) {
+    if (labelChrome_ < 0)
+      labelChrome_ = itemDelegate()->sizeHint(option, indexFromItem(node)).width() - textWidth(node) + 1;
+    return labelChrome_ + textWidth(node);
+  };
+  int widest = 0;
+  std::vector<std::pair<QTreeWidgetItem*, int>> pending;  // node, level (1 for a drive)
+  for (int i = 0; i < topLevelItemCount(); ++i) pending.emplace_back(topLevelItem(i), 1);
+  while (!pending.empty()) {
+    auto [node, level] = pending.back();
+    pending.pop_back();
+    NodeEntry* entry = EntryOf(node);
+    int width = 0;
+    if (!entry)
+      width = measure(node);
+    else if ((width = entry->width) < 0)
+      width = entry->width = measure(node);
+    widest = std::max(widest, level * indentation() + width);
+    if (node->childCount() > 0 && node->isExpanded())
+      for (int i = 0; i < node->childCount(); ++i) pending.emplace_back(node->child(i), level + 1);
+  }
+  return widest;
+}
+
+void Tdirtree::updateGeometries() {
+  FitColumn();
+  QTreeWidget::updateGeometries();
+}
+
+void Tdirtree::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    labelChrome_ = -1;
+    for (NodeEntry& entry : nodePaths_) entry.width = -1;
+  }
+  QTreeWidget::changeEvent(event);
+}
+
+// Vertically as the view scrolls; horizontally as a Windows tree does: the node
+// from its button to the end of its name comes into view, its start first when
+// it is wider than the view.
+void Tdirtree::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  QScrollBar* bar = horizontalScrollBar();
+  const int before = bar->value();
+  QTreeWidget::scrollTo(index, hint);  // horizontally it only knows the column
+  QTreeWidgetItem* node = itemFromIndex(index);
+  if (!node || isRightToLeft()) return;
+  updateGeometries();  // the column and the scroll range for what is shown now
+  int level = 1;
+  for (QTreeWidgetItem* p = node->parent(); p; p = p->parent()) ++level;
+  const NodeEntry* entry = EntryOf(node);
+  const int start = (level - 1) * indentation();
+  const int end = level * indentation() + (entry && entry->width >= 0 ? entry->width : 0);
+  const int view = viewport()->width();
+  int value = before;
+  if (start < value || end - start > view)
+    value = start;
+  else if (end > value + view)
+    value = end - view;
+  bar->setValue(value);
 }

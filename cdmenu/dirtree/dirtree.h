@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -59,15 +60,31 @@ enum TDragMode { dmManual, dmAutomatic };
 using TCursor = int;
 constexpr TCursor crDrag = -12;
 
+// One drive or directory node of the tree: its path and whether its directory
+// has been read (its children are then exactly its listed subdirectories).
+struct NodeEntry {
+  bool read = false;
+  std::string path;                  // upper-cased in ASCII, ending with a backslash
+  QTreeWidgetItem* node = nullptr;   // the node showing it
+  int width = -1;                    // the width of its icon and name, once measured
+};
+
+// What a node of the tree stands for. The placeholders give a node that has not
+// been read its expand button; reading the node deletes them.
+enum class NodeKind { Drive, Directory, UnreadPlaceholder, SubDirPlaceholder };
+
 class Tdirtree : public QTreeWidget {
   Q_OBJECT
 
 public:
-  // Item data roles: the node's index into NodePaths ("data value"), and the
-  // indices of its icon and open icon in the shell's image list.
+  // Item data roles: the node's index into NodePaths ("data value"), the
+  // indices of its icon and open icon in the shell's image list, and its kind.
   static constexpr int DataRole = Qt::UserRole;
   static constexpr int ImageIndexRole = Qt::UserRole + 1;
   static constexpr int SelectedIndexRole = Qt::UserRole + 2;
+  static constexpr int KindRole = Qt::UserRole + 3;
+  // The indentation of one level, as a Windows tree indents.
+  static constexpr int kLevelIndent = 19;
 
   explicit Tdirtree(QWidget* parent = nullptr);
   ~Tdirtree() override;
@@ -118,9 +135,9 @@ public:
   void SetOnCollapsed(TTVExpandedEvent handler) { onCollapsed_ = std::move(handler); }
 
   // --- Control state (read-only views) ---
-  // One entry per drive and directory node: "u" (unread) or "i" (read) followed by
-  // the upper-cased path with trailing backslash.
-  const std::vector<std::string>& NodePaths() const { return nodePaths_; }
+  // One entry per drive and directory node, in the order they were added.
+  const std::vector<NodeEntry>& NodePaths() const { return nodePaths_; }
+  static NodeKind Kind(const QTreeWidgetItem* node);
   // The directory last selected on a drive ('A' to 'Z', any case).
   std::string DriveDirs(char letter) const;
   // The subdirectory names of the directory read last, in sorted order.
@@ -142,6 +159,13 @@ public:
   // Opens or closes a node as the user does: asks the expand or collapse query first.
   bool ExpandNode(QTreeWidgetItem* node);
   bool CollapseNode(QTreeWidgetItem* node);
+  // Opens a node and everything below it, each node through the expand query,
+  // as numpad * does.
+  void ExpandSubtree(QTreeWidgetItem* node);
+
+  // Scrolls vertically as the view does, and horizontally as a Windows tree does:
+  // the node from its button to the end of its name comes into view.
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
   // Rebuilds the tree after a filter changed, returning to the selected directory
   // (or its drive, or a remembered directory).
@@ -181,12 +205,18 @@ protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void updateGeometries() override;
+  void changeEvent(QEvent* event) override;
 
 private:
-  int LookupEntry(const std::string& entry) const;
+  int LookupEntry(const std::string& path) const;
   int NodeIndex(const QTreeWidgetItem* node) const;
-  QTreeWidgetItem* FindAmong(const std::vector<QTreeWidgetItem*>& nodes, const std::string& prefix);
-  QTreeWidgetItem* MakeNode(const std::string& path);
+  NodeEntry* EntryOf(const QTreeWidgetItem* node);
+  const NodeEntry* EntryOf(const QTreeWidgetItem* node) const;
+  QTreeWidgetItem* FindChildNode(QTreeWidgetItem* parent, const std::string& prefix);
+  QTreeWidgetItem* MakeNode(const std::string& path, NodeKind kind);
+  void FitColumn();
+  int ShownWidth();
   bool OnBranch(QTreeWidgetItem* node, const QPoint& pos) const;
   QIcon NodeIcon(int image, int selectedImage);
   void ApplyWindowStyles();
@@ -209,7 +239,9 @@ private:
   TDragMode dragMode_ = dmManual;
   bool hideSelection_ = false;
 
-  std::vector<std::string> nodePaths_;
+  std::vector<NodeEntry> nodePaths_;
+  // Index of the entry of each path, by its case-folded text.
+  std::unordered_map<std::string, int> entryByPath_;
   std::array<std::string, 26> driveDirs_;
   std::vector<std::string> subDirNames_;
   bool treeReady_ = false;
@@ -218,6 +250,8 @@ private:
   bool recreating_ = false;
   std::uint32_t driveMask_ = 0;
   int redrawLocks_ = 0;
+  bool fitting_ = false;
+  int labelChrome_ = -1;  // what the delegate adds to a name's width
   std::map<std::pair<int, int>, QIcon> iconCache_;
   class RedrawSuspension;  // nested suspension of redrawing (WM_SETREDRAW)
 };

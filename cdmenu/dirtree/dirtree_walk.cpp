@@ -3,9 +3,9 @@
 #include "cdmenu/dirtree/dirtree.h"
 
 #include "cdmenu/dirtree/treeguards.h"
-#include "platform/text.h"
+#include "platform/casefold.h"
 
-using dirtree_detail::AsciiUpper;
+using platform::AsciiUpper;
 using dirtree_detail::WaitCursor;
 
 int Tdirtree::CountBackslashes(const std::string& text) {
@@ -22,35 +22,26 @@ std::string Tdirtree::PathPrefix(const std::string& text, int k) {
   return text;
 }
 
-int Tdirtree::LookupEntry(const std::string& entry) const {
-  for (size_t i = 0; i < nodePaths_.size(); ++i)
-    if (platform::SameTextIgnoreCase(nodePaths_[i], entry)) return static_cast<int>(i);
-  return -1;
+int Tdirtree::LookupEntry(const std::string& path) const {
+  auto it = entryByPath_.find(platform::FoldCase(path));
+  return it == entryByPath_.end() ? -1 : it->second;
 }
 
-// The node among `count` siblings (got by `at`) whose entry is the prefix: an
-// unread one is read first, so the walk can go on below it.
-template <typename At>
-static QTreeWidgetItem* FindByIndex(int count, At at, int index) {
+// The node of `prefix` if it is a child of `parent` (a drive when parent is
+// null), read first when it has not been read, so the walk can go on below it.
+QTreeWidgetItem* Tdirtree::FindChildNode(QTreeWidgetItem* parent, const std::string& prefix) {
+  const int index = LookupEntry(prefix);
   if (index < 0) return nullptr;
-  for (int i = 0; i < count; ++i)
-    if (QTreeWidgetItem* node = at(i); node->data(0, Tdirtree::DataRole).toInt() == index) return node;
-  return nullptr;
+  QTreeWidgetItem* node = nodePaths_[static_cast<size_t>(index)].node;
+  if (node->parent() != parent) return nullptr;
+  ReadSubDirs(node);
+  return nodePaths_[static_cast<size_t>(index)].read ? node : nullptr;
 }
 
-QTreeWidgetItem* Tdirtree::FindDriveNode(const std::string& prefix) {
-  auto at = [this](int i) { return topLevelItem(i); };
-  if (QTreeWidgetItem* unread = FindByIndex(topLevelItemCount(), at, LookupEntry("u" + prefix)))
-    ReadSubDirs(unread);
-  return FindByIndex(topLevelItemCount(), at, LookupEntry("i" + prefix));
-}
+QTreeWidgetItem* Tdirtree::FindDriveNode(const std::string& prefix) { return FindChildNode(nullptr, prefix); }
 
 QTreeWidgetItem* Tdirtree::FindSubDirNode(QTreeWidgetItem* parent, const std::string& prefix) {
-  if (!parent) return nullptr;
-  auto at = [parent](int i) { return parent->child(i); };
-  if (QTreeWidgetItem* unread = FindByIndex(parent->childCount(), at, LookupEntry("u" + prefix)))
-    ReadSubDirs(unread);
-  return FindByIndex(parent->childCount(), at, LookupEntry("i" + prefix));
+  return parent ? FindChildNode(parent, prefix) : nullptr;
 }
 
 void Tdirtree::SetDirectory(const std::string& text) {
@@ -73,7 +64,7 @@ void Tdirtree::SetDirectory(const std::string& text) {
     if (!node) return;  // what the walk read stays read
   }
   Select(node);
-  scrollToItem(node, QAbstractItemView::PositionAtTop);
+  scrollTo(indexFromItem(node), QAbstractItemView::PositionAtTop);
 }
 
 void Tdirtree::Reload() {
@@ -87,12 +78,13 @@ void Tdirtree::Reload() {
   // (else the last drive), at the directory last selected on it.
   int i = 0;
   QTreeWidgetItem* drive = topLevelItem(0);
-  while (drive->childCount() > 0 && drive->child(0)->text(0) == QLatin1String("u**") &&
+  while (drive->childCount() > 0 && Kind(drive->child(0)) == NodeKind::UnreadPlaceholder &&
          i + 1 < topLevelItemCount())
     drive = topLevelItem(++i);
   try {
-    const std::string& entry = nodePaths_.at(static_cast<size_t>(NodeIndex(drive)));
-    const std::string remembered = DriveDirs(entry.at(1));
+    const NodeEntry* entry = EntryOf(drive);
+    if (!entry) return;
+    const std::string remembered = DriveDirs(entry->path.at(0));
     SetDirectory(remembered);
     if (Directory() != remembered) {
       Select(drive);

@@ -1,15 +1,10 @@
 #pragma once
 // Helpers shared by the tree's sources (not part of its interface).
 #include <QPointer>
-#include <string>
 
 #include "cdmenu/dirtree/dirtree.h"
 
 namespace dirtree_detail {
-
-// Upper-cases ASCII letters only; every other byte (accented letters in UTF-8)
-// stays as it is.
-std::string AsciiUpper(std::string text);
 
 // The hourglass for the life of the object; the cursor that was showing comes
 // back afterwards, also when an exception leaves the scope.

@@ -1,14 +1,10 @@
 #include "cdmenu/install/extractrun.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QProgressBar>
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <memory>
-#include <system_error>
 
 #include "cdmenu/install/processdlg.h"
 #include "platform/files.h"
@@ -17,11 +13,13 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
+std::chrono::milliseconds refreshInterval = 33ms;
+
 void ShowError(QWidget* owner, const std::string& text) {
   platform::MessageBox(owner, text, "Error", platform::MB_OK | platform::MB_ICONERROR);
 }
-
-void PumpMessages() { QApplication::processEvents(); }
 
 // The library speaks host paths; the user sees Windows paths where the drive map
 // covers them.
@@ -36,90 +34,65 @@ bool FileExistsNotFolder(const std::string& windowsPath) {
          (attributes & platform::FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-// The name below the install folder that the library writes a member under: it
-// keeps what follows the last "/../", then drops a leading "//server/share/" and
-// leading runs of dots and slashes ("../", "./", "/"); a lone ".." is nothing.
-std::string NameAsWritten(const std::string& stored) {
-  std::size_t climb = stored.rfind("/../");
-  std::size_t from = climb == std::string::npos ? 0 : climb + 4;
-  for (;;) {
-    std::size_t start = from;
-    if (stored.compare(start, 2, "//") == 0) {
-      int slashes = 0;
-      for (std::size_t t = start + 2; t < stored.size(); ++t)
-        if (stored[t] == '/' && ++slashes == 2) {
-          start = t + 1;
-          break;
-        }
-    }
-    for (std::size_t t = start; t < stored.size() && (stored[t] == '/' || stored[t] == '.'); ++t)
-      if (stored[t] == '/') start = t + 1;
-    if (start == from) break;
-    from = start;
-  }
-  std::string name = stored.substr(from);
-  return name == ".." ? std::string() : name;
-}
-
-// The library follows symbolic links that stand where a member, or a folder on its
-// way, is to be written, which would put the member outside the install folder or
-// overwrite a link's target there. Such links are removed first, so the member
-// lands as a plain file (and its folders as plain folders) in their place. The
-// path is the one the library writes to, after it has shortened a climbing or
-// rooted name.
-void RemoveLinksOnMemberPath(const std::string& hostFolder, const unrar::Header& header) {
-  std::filesystem::path path(hostFolder);
-  std::error_code error;
-  for (const auto& part : std::filesystem::path(NameAsWritten(header.memberName)).relative_path()) {
-    if (part.empty() || part == ".") continue;
-    if (part == "..") return;
-    path /= part;
-    auto status = std::filesystem::symlink_status(path, error);
-    if (error || status.type() == std::filesystem::file_type::not_found) return;
-    if (std::filesystem::is_symlink(status)) std::filesystem::remove(path, error);
+// The texts the message table gives results of unpacking a member.
+const char* TableExtractText(int code) {
+  switch (code) {
+  case unrar::BadData: return "CRC error";
+  case unrar::BadArchive: return "Bad volume";
+  case unrar::UnknownFormat: return "Unknown archive format";
+  case unrar::OpenError: return "Volume open error";
+  case unrar::CreateError: return "File create error";
+  case unrar::CloseError: return "File close error";
+  case unrar::ReadError: return "Read error";
+  case unrar::WriteError: return "Write error";
+  default: return nullptr;
   }
 }
 
-// QProgressBar paints at once on every visible change; the paint is left to the
-// next message pump instead, together with the labels', so a run of many small
-// members does not paint the bar twice for each.
-void SetBarPosition(QProgressBar* bar, int position) {
-  if (!bar || bar->value() == position) return;
-  bar->setUpdatesEnabled(false);
-  bar->setValue(position);
-  bar->setUpdatesEnabled(true);
+// The text for any failure code: the table's, else one for the codes the table
+// leaves unsaid, so that a run that withholds success always says why.
+std::string FailureText(int code) {
+  if (const char* text = TableExtractText(code)) return text;
+  switch (code) {
+  case unrar::NoMemory: return "Not enough memory";
+  case unrar::SmallBuffer: return "Buffer too small";
+  case unrar::Unknown: return "Unknown error";
+  case unrar::MissingPassword: return "Archive is encrypted; a password is needed";
+  case unrar::UnresolvedReference: return "A file reference in the archive cannot be resolved";
+  case unrar::BadPassword: return "Archive is encrypted; its password is not known";
+  case unrar::LargeDictionary: return "Archive needs a dictionary larger than allowed";
+  default: return "Unknown error (" + std::to_string(code) + ")";
+  }
 }
 
-void SetLabel(QLabel* label, const std::string& text) {
-  if (label) label->setText(QString::fromStdString(text));
+bool IsFailure(int code) { return code != unrar::Success && code != unrar::EndArchive; }
+
+// Shows `text` in an error box once the dialog shows where the run stands.
+void Say(InstallRun& run, const std::string& text) {
+  run.Refresh();
+  ShowError(run.Owner(), text);
 }
+
+// The percentage shown: rounded to the nearest, halves to the even neighbour, on
+// the bar's scale.
+int ShownPercent(double percent) { return static_cast<int>(std::clamp(std::nearbyint(percent), 0.0, 100.0)); }
 
 }  // namespace
 
 void ShowOpenError(QWidget* owner, int code, const std::string& archivePath) {
   switch (code) {
+  case unrar::Success:
+  case unrar::EndArchive: break;
   case unrar::NoMemory: ShowError(owner, "Not enough memory"); break;
   case unrar::BadData: ShowError(owner, "Archive " + archivePath + " has header broken"); break;
   case unrar::BadArchive: ShowError(owner, archivePath + " is not RAR archive"); break;
   case unrar::OpenError: ShowError(owner, "Cannot open " + archivePath); break;
-  default: break;
+  default: ShowError(owner, FailureText(code)); break;
   }
 }
 
 void ShowExtractError(QWidget* owner, int code) {
-  const char* text = nullptr;
-  switch (code) {
-  case unrar::BadData: text = "CRC error"; break;
-  case unrar::BadArchive: text = "Bad volume"; break;
-  case unrar::UnknownFormat: text = "Unknown archive format"; break;
-  case unrar::OpenError: text = "Volume open error"; break;
-  case unrar::CreateError: text = "File create error"; break;
-  case unrar::CloseError: text = "File close error"; break;
-  case unrar::ReadError: text = "Read error"; break;
-  case unrar::WriteError: text = "Write error"; break;
-  default: break;
-  }
-  if (text) ShowError(owner, text);
+  if (IsFailure(code)) ShowError(owner, FailureText(code));
 }
 
 std::string BareFileName(const std::string& path) {
@@ -127,16 +100,38 @@ std::string BareFileName(const std::string& path) {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-InstallRun::InstallRun(QWidget* owner, InstallProgress& progress)
-    : owner_(owner), hadOwner_(owner != nullptr), progress_(progress) {}
+Pacer::Pacer(std::chrono::milliseconds interval, Clock clock) : interval_(interval), clock_(std::move(clock)) {}
+
+bool Pacer::Due() const { return !refreshed_ || interval_.count() == 0 || clock_() - last_ >= interval_; }
+
+void Pacer::Refreshed() {
+  refreshed_ = true;
+  if (interval_.count() != 0) last_ = clock_();
+}
+
+std::chrono::milliseconds RefreshInterval() { return refreshInterval; }
+
+void SetRefreshInterval(std::chrono::milliseconds interval) { refreshInterval = interval; }
+
+InstallRun::InstallRun(QWidget* owner, InstallProgress& progress, Pacer pacer)
+    : owner_(owner), hadOwner_(owner != nullptr), progress_(progress), pacer_(std::move(pacer)) {}
 
 InstallProgress* InstallRun::Fields() const {
   return hadOwner_ && owner_.isNull() ? nullptr : &progress_;
 }
 
+ExtractProgress* InstallRun::View() const { return usesDialog_ ? dialog_.data() : view_; }
+
 void InstallRun::SetDialog(TProcessDlg* dialog) {
   dialog_ = dialog;
+  usesDialog_ = true;
   if (InstallProgress* fields = Fields()) fields->ProcessDlg = dialog;
+}
+
+void InstallRun::SetView(ExtractProgress* view) {
+  dialog_ = nullptr;
+  usesDialog_ = false;
+  view_ = view;
 }
 
 void InstallRun::StartMember(std::uint64_t unpackedSize) {
@@ -145,6 +140,31 @@ void InstallRun::StartMember(std::uint64_t unpackedSize) {
     fields->CurrentUnpSize = static_cast<std::int64_t>(
         std::min<std::uint64_t>(unpackedSize, std::numeric_limits<std::int64_t>::max()));
   }
+}
+
+void InstallRun::NoteMember(const std::string& member) { member_ = member; }
+
+void InstallRun::NoteVolume(const std::string& volume) { volume_ = volume; }
+
+void InstallRun::Refresh() {
+  if (ExtractProgress* view = View()) {
+    // Until a member is read the dialog keeps its design captions.
+    if (volume_) view->ShowVolume(*volume_);
+    if (member_) view->ShowMember(*member_);
+    if (InstallProgress* fields = Fields()) view->SetPercent(ShownPercent(fields->ProgressPercent));
+  }
+  QApplication::processEvents();
+  pacer_.Refreshed();
+}
+
+void InstallRun::Pace() {
+  if (pacer_.Due()) Refresh();
+}
+
+bool InstallRun::StopRequested() const {
+  // The dialog only goes away with the menu window; nothing is left to report to then.
+  ExtractProgress* view = View();
+  return view == nullptr || view->CancelRequested();
 }
 
 bool InstallRun::ChangeVolume(const char* volumePath, int mode) {
@@ -158,30 +178,28 @@ bool InstallRun::ProcessData(const unsigned char* block, std::size_t size) {
 int ChangeVolCallback(InstallRun& run, const char* volumePath, int mode) {
   std::string path = UserPath(volumePath ? volumePath : "");
   if (mode == unrar::VolumeAsk) {
-    ShowError(run.Owner(), "Can't find file " + path + ".\rProcess stopped...");
+    Say(run, "Can't find file " + path + ".\rProcess stopped...");
     run.VolumeMissing = true;
     return 0;
   }
-  if (TProcessDlg* dialog = run.Dialog()) SetLabel(dialog->ArcName, BareFileName(path));
+  // A volume switch always shows.
+  run.NoteVolume(BareFileName(path));
+  run.Refresh();
   return 1;
 }
 
 int ProcessDataCallback(InstallRun& run, const unsigned char* /*block*/, std::int64_t size) {
-  if (InstallProgress* fields = run.Fields()) {
-    if (fields->CurrentUnpSize != 0)
-      fields->ProgressPercent += static_cast<double>(size) / static_cast<double>(fields->CurrentUnpSize) * 100;
-    // Rounded to the nearest, halves to the even neighbour; kept on the bar's scale.
-    double shown = std::clamp(std::nearbyint(fields->ProgressPercent), 0.0, 100.0);
-    if (TProcessDlg* dialog = run.Dialog()) SetBarPosition(dialog->ProgressBar, static_cast<int>(shown));
-  }
-  PumpMessages();
-  // The dialog only goes away with the menu window; nothing is left to report to then.
-  TProcessDlg* dialog = run.Dialog();
-  return dialog != nullptr && dialog->CancelTag() == 0 ? 1 : 0;
+  if (InstallProgress* fields = run.Fields(); fields && fields->CurrentUnpSize != 0)
+    fields->ProgressPercent += static_cast<double>(size) / static_cast<double>(fields->CurrentUnpSize) * 100;
+  run.Pace();
+  return run.StopRequested() ? 0 : 1;
 }
 
-bool ExtractArchive(QWidget* owner, InstallProgress& progress, const std::string& archivePath,
-                    const std::function<std::string()>& targetFolder) {
+namespace {
+
+// The run with `view` showing it (the progress dialog unless a test stands in).
+bool Extract(QWidget* owner, InstallProgress& progress, const std::string& archivePath,
+             const std::function<std::string()>& targetFolder, ExtractProgress* view, Pacer pacer) {
   if (!FileExistsNotFolder(archivePath)) {
     ShowError(owner, "Can't find file to extract.\rProcess stopped...");
     return false;
@@ -194,57 +212,75 @@ bool ExtractArchive(QWidget* owner, InstallProgress& progress, const std::string
     return false;
   }
 
-  InstallRun run(owner, progress);
+  InstallRun run(owner, progress, std::move(pacer));
   archive->SetListener(&run);
   unrar::Header header;
   int headerResult = archive->ReadHeader(header);
   run.StartMember(header.unpackedSize);
 
-  QPointer<TProcessDlg> dialog = new TProcessDlg(owner);
-  run.SetDialog(dialog);
-  dialog->show();
+  QPointer<TProcessDlg> dialog;
+  if (view) {
+    run.SetView(view);
+  } else {
+    dialog = new TProcessDlg(owner);
+    run.SetDialog(dialog);
+    dialog->show();
+  }
 
   bool extractFailed = false;
+  std::string volumePath, volumeName;   // the last volume seen, and its name as shown
+  std::string folderText, hostFolder;   // the last folder text read, and its host path
   while (headerResult == 0) {
-    if (dialog) {
-      SetLabel(dialog->FileName, header.memberName);
-      SetLabel(dialog->ArcName, BareFileName(UserPath(header.volumePath)));
+    if (header.volumePath != volumePath) {
+      volumePath = header.volumePath;
+      volumeName = BareFileName(UserPath(volumePath));
     }
-    PumpMessages();
+    run.NoteVolume(volumeName);
+    run.NoteMember(header.memberName);
+    run.Pace();
     // The dialog goes only with the menu window: the program is ending, stop here.
-    if (!dialog) break;
-    std::string folder = platform::HostPath(targetFolder());
-    int result;
-    if (folder.empty()) {
-      // The chosen folder's drive is gone: never let the library fall back to the
-      // current directory.
-      result = unrar::CreateError;
-    } else {
-      RemoveLinksOnMemberPath(folder, header);
-      result = archive->Extract(folder);
+    if (!run.View()) break;
+    if (std::string text = targetFolder(); text != folderText || hostFolder.empty()) {
+      folderText = text;
+      hostFolder = platform::HostPath(text);
     }
+    // The chosen folder's drive is gone: never let the library fall back to the
+    // current directory.
+    int result = hostFolder.empty() ? unrar::CreateError : archive->Extract(hostFolder);
     InstallProgress* fields = run.Fields();
     std::int64_t size = fields ? fields->CurrentUnpSize : static_cast<std::int64_t>(header.unpackedSize);
     if (result != 0 && size != 0) {
-      ShowExtractError(run.Owner(), result);
+      // After Cancel the library stops with a code of its own: the table's texts
+      // still show, the others would name no failure.
+      if (!run.StopRequested() || TableExtractText(result)) Say(run, FailureText(result));
       extractFailed = true;
       break;
     }
     headerResult = archive->ReadHeader(header);
     run.StartMember(headerResult == 0 ? header.unpackedSize : 0);
-    if (dialog) SetBarPosition(dialog->ProgressBar, 0);
   }
 
   // From here on the menu window may have gone during a message pump.
-  if (headerResult == unrar::BadData) ShowError(run.Owner(), "File header broken");
+  run.Refresh();
+  const bool stopped = run.StopRequested();
+  // A reason already given: the missing volume's message, or the user's Cancel.
+  const bool explained = run.VolumeMissing || stopped || run.Fields() == nullptr;
+  bool endFailed = false;
+  if (headerResult == unrar::BadData) {
+    Say(run, "File header broken");
+  } else if (!extractFailed && IsFailure(headerResult) && !explained) {
+    Say(run, FailureText(headerResult));
+  } else if (!extractFailed && headerResult == unrar::EndArchive && !explained && archive->EndsCutShort()) {
+    // The library reports the end of a volume that lost its end; members may be missing.
+    endFailed = true;
+    Say(run, "Unexpected end of archive");
+  }
   archive->SetListener(nullptr);
   archive.reset();
 
-  bool cancelled = !dialog || dialog->CancelTag() != 0;
-  // Any end of the headers but the archive's own end means members were left out.
-  bool headersFailed = !extractFailed && headerResult != unrar::EndArchive;
-  bool ownerGone = run.Fields() == nullptr;
-  if (!extractFailed && !headersFailed && !run.VolumeMissing && !cancelled && !ownerGone)
+  const bool ownerGone = run.Fields() == nullptr;
+  if (!extractFailed && headerResult == unrar::EndArchive && !endFailed && !run.VolumeMissing &&
+      !run.StopRequested() && !ownerGone)
     platform::MessageBox(run.Owner(), "Files extracted sucessfully", "Install",
                          platform::MB_OK | platform::MB_ICONINFORMATION);
 
@@ -254,4 +290,16 @@ bool ExtractArchive(QWidget* owner, InstallProgress& progress, const std::string
   }
   run.SetDialog(nullptr);
   return true;
+}
+
+}  // namespace
+
+bool ExtractArchive(QWidget* owner, InstallProgress& progress, const std::string& archivePath,
+                    const std::function<std::string()>& targetFolder) {
+  return Extract(owner, progress, archivePath, targetFolder, nullptr, Pacer(RefreshInterval()));
+}
+
+bool ExtractArchive(QWidget* owner, InstallProgress& progress, const std::string& archivePath,
+                    const std::function<std::string()>& targetFolder, ExtractProgress& view, Pacer pacer) {
+  return Extract(owner, progress, archivePath, targetFolder, &view, std::move(pacer));
 }

@@ -14,56 +14,50 @@
 
 TInstallDlg::TInstallDlg(QWidget* owner) : QDialog(owner), ui_(std::make_unique<Ui::InstallDlg>()) {
   ui_->setupUi(this);
-  Edit1 = ui_->Edit1;
-  Label1 = ui_->Label1;
-  Label2 = ui_->Label2;
-  Label3 = ui_->Label3;
-  Button1 = ui_->Button1;
-  Button2 = ui_->Button2;
-  DirTree = ui_->DirTree;
-
-  UseDesignFont(this, {Label1, Label2, Label3});
+  UseDesignFont(this, {ui_->Label1, ui_->Label2, ui_->Label3});
   setFixedSize(size());
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  platform::SetFixedDialogHints(this, true);
 
-  DirTree->SetReadOnStart(true);
-  DirTree->SetDirType({dtNormal, dtAll});
-  DirTree->SetAllowNetwork(true);
-  DirTree->SetGoBelowRecycleBin(true);
-  DirTree->SetReadonly(true);
-  DirTree->SetHideSelection(false);
-  DirTree->SetOnChange([this](Tdirtree* sender, QTreeWidgetItem* node) { DirTreeChange(sender, node); });
+  Tdirtree* tree = ui_->DirTree;
+  tree->SetReadOnStart(true);
+  tree->SetDirType({dtNormal, dtAll});
+  tree->SetAllowNetwork(true);
+  tree->SetGoBelowRecycleBin(true);
+  tree->SetReadonly(true);
+  tree->SetHideSelection(false);
+  tree->SetOnChange([this](Tdirtree* sender, QTreeWidgetItem* node) { DirTreeChange(sender, node); });
 
-  connect(Button1, &QPushButton::clicked, this, [this] {
+  connect(ui_->Button1, &QPushButton::clicked, this, [this] {
     // As with a button whose modal result is mrOk: the handler may take it back.
-    ModalResult = mrOk;
+    modalResult_ = mrOk;
     Button1Click();
-    if (ModalResult != mrNone) done(ModalResult);
+    if (modalResult_ != mrNone) done(modalResult_);
   });
-  connect(Button2, &QPushButton::clicked, this, [this] { done(mrCancel); });
+  connect(ui_->Button2, &QPushButton::clicked, this, [this] { done(mrCancel); });
 
   FormCreate();
-  Edit1->setFocus();
+  ui_->Edit1->setFocus();
 }
 
 TInstallDlg::~TInstallDlg() = default;
 
 int TInstallDlg::ShowModal() {
-  ModalResult = mrNone;
+  modalResult_ = mrNone;
   int result = exec();
   // Escape and the close box reject the dialog: that is Cancel.
   return result == mrOk ? mrOk : mrCancel;
 }
 
-void TInstallDlg::FormCreate() { DirTree->SetDirectory("c:\\"); }
+std::string TInstallDlg::Folder() const { return ui_->Edit1->text().toStdString(); }
+
+void TInstallDlg::FormCreate() { ui_->DirTree->SetDirectory("c:\\"); }
 
 void TInstallDlg::DirTreeChange(Tdirtree*, QTreeWidgetItem*) {
-  Edit1->setText(QString::fromStdString(DirTree->Directory()));
+  ui_->Edit1->setText(QString::fromStdString(ui_->DirTree->Directory()));
 }
 
 void TInstallDlg::Button1Click() {
-  const std::string path = Edit1->text().toStdString();
+  const std::string path = Folder();
   std::uint32_t attributes = platform::GetFileAttributes(path);
   if (attributes != platform::INVALID_FILE_ATTRIBUTES &&
       (attributes & platform::FILE_ATTRIBUTE_DIRECTORY) != 0)
@@ -75,7 +69,7 @@ void TInstallDlg::Button1Click() {
     platform::MessageBox(this, "Directory creation failed...", "Error",
                          platform::MB_OK | platform::MB_ICONERROR);
   }
-  ModalResult = mrNone;
+  modalResult_ = mrNone;
 }
 
 void TInstallDlg::showEvent(QShowEvent* event) {

@@ -4,10 +4,8 @@
 // create it (one level), and otherwise keeps the dialog open.
 #include <QDialog>
 #include <memory>
+#include <string>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QTreeWidgetItem;
 class Tdirtree;
 namespace Ui {
@@ -25,28 +23,22 @@ public:
   explicit TInstallDlg(QWidget* owner);
   ~TInstallDlg() override;
 
-  QLineEdit* Edit1;
-  QLabel* Label1;
-  QLabel* Label2;
-  QLabel* Label3;
-  QPushButton* Button1;
-  QPushButton* Button2;
-  Tdirtree* DirTree;
-
   // Shows the dialog modally and returns mrOk or mrCancel.
   int ShowModal();
+  // The chosen folder: the text of the path edit, as typed or as the tree gave it.
+  std::string Folder() const;
+  // The result the modal loop ends with; mrNone while the dialog stays open.
+  int ModalResult() const { return modalResult_; }
 
   // Handlers of the form's design.
   void DirTreeChange(Tdirtree* Sender, QTreeWidgetItem* Node);
   void FormCreate();
   void Button1Click();
 
-  // The result the modal loop ends with; mrNone keeps the dialog open.
-  int ModalResult = mrNone;
-
 protected:
   void showEvent(QShowEvent* event) override;
 
 private:
   std::unique_ptr<Ui::InstallDlg> ui_;
+  int modalResult_ = mrNone;
 };

@@ -7,31 +7,30 @@
 
 #include "cdmenu/install/centering.h"
 #include "cdmenu/install/dialogfont.h"
+#include "platform/msgbox.h"
 #include "ui_processdlg.h"
 
 TProcessDlg::TProcessDlg(QWidget* owner) : QDialog(owner), ui_(std::make_unique<Ui::ProcessDlg>()) {
   ui_->setupUi(this);
-  ProgressBar = ui_->ProgressBar;
-  ArcName = ui_->ArcName;
-  FileName = ui_->FileName;
-  CancelBtn = ui_->CancelBtn;
-  CancelBtn->setProperty("Tag", 0);
   // A dialog frame of fixed size: no resizing, no minimise or maximise box.
   UseDesignFont(this, {ui_->Label1, ui_->Label3});
   setFixedSize(size());
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  platform::SetFixedDialogHints(this, true);
   setModal(false);
-  CancelBtn->setFocus();
-  connect(CancelBtn, &QPushButton::clicked, this, &TProcessDlg::CancelBtnClick);
+  ui_->CancelBtn->setFocus();
+  connect(ui_->CancelBtn, &QPushButton::clicked, this, &TProcessDlg::CancelBtnClick);
 }
 
 TProcessDlg::~TProcessDlg() = default;
 
-int TProcessDlg::CancelTag() const { return CancelBtn->property("Tag").toInt(); }
+void TProcessDlg::ShowVolume(const std::string& name) { ui_->ArcName->setText(QString::fromStdString(name)); }
+
+void TProcessDlg::ShowMember(const std::string& name) { ui_->FileName->setText(QString::fromStdString(name)); }
+
+void TProcessDlg::SetPercent(int percent) { ui_->ProgressBar->setValue(percent); }
 
 void TProcessDlg::CancelBtnClick() {
-  CancelBtn->setProperty("Tag", 1);
+  cancelRequested_ = true;
   close();
 }
 

@@ -4,26 +4,22 @@
 #include <QDialog>
 #include <memory>
 
-class QLabel;
-class QProgressBar;
-class QPushButton;
+#include "cdmenu/install/extractprogress.h"
+
 namespace Ui {
 class ProcessDlg;
 }
 
-class TProcessDlg : public QDialog {
+class TProcessDlg : public QDialog, public ExtractProgress {
   Q_OBJECT
 public:
   explicit TProcessDlg(QWidget* owner);
   ~TProcessDlg() override;
 
-  QProgressBar* ProgressBar;
-  QLabel* ArcName;
-  QLabel* FileName;
-  QPushButton* CancelBtn;
-
-  // The cancel request: the Tag of CancelBtn, 0 (go on) until Cancel is clicked.
-  int CancelTag() const;
+  void ShowVolume(const std::string& name) override;
+  void ShowMember(const std::string& name) override;
+  void SetPercent(int percent) override;
+  bool CancelRequested() const override { return cancelRequested_; }
 
 public slots:
   // Asks the run to stop and hides the dialog; the run notices at its next data block.
@@ -36,4 +32,5 @@ protected:
 
 private:
   std::unique_ptr<Ui::ProcessDlg> ui_;
+  bool cancelRequested_ = false;
 };

@@ -1,6 +1,5 @@
 #include "cdmenu/install/runinstall.h"
 
-#include <QLineEdit>
 #include <QPointer>
 #include <string>
 
@@ -21,6 +20,8 @@ struct RunFlag {
 
 }  // namespace
 
+bool InstallRunUnderWay() { return runUnderWay; }
+
 bool RunInstall(QWidget* owner, InstallProgress& progress, TIniFile& ini) {
   if (runUnderWay) return true;
   RunFlag flag;
@@ -39,9 +40,9 @@ bool RunInstall(QWidget* owner, InstallProgress& progress, TIniFile& ini) {
   const std::string archivePath = programFolder + ini.ReadString("Config", "Rar", "");
   // The edit is read for each member; the hidden dialog keeps it, and should the
   // dialog go with its owner the last text read stands.
-  std::string folder = dialog->Edit1->text().toStdString();
+  std::string folder = dialog->Folder();
   return ExtractArchive(owner, progress, archivePath, [&dialog, &folder] {
-    if (dialog) folder = dialog->Edit1->text().toStdString();
+    if (dialog) folder = dialog->Folder();
     return folder;
   });
 }

@@ -18,5 +18,8 @@ struct InstallProgress {
 
 // Runs one install with `owner` as the dialogs' owner. Returns false when it stopped
 // with an error message before the extraction started (the click handling then ends),
-// true otherwise.
+// true otherwise. While a run is under way a further call returns true at once.
 bool RunInstall(QWidget* owner, InstallProgress& progress, TIniFile& ini);
+
+// Whether a run is under way: from the directory dialog to the end of its messages.
+bool InstallRunUnderWay();

@@ -2,10 +2,15 @@
 // A thin RAII wrapper over the UnRAR library. The library's header and its
 // Windows-style macros stay inside unrararchive.cpp; callers see plain C++ types.
 // All paths here are host paths: the install run translates at this boundary.
+// The member rules live behind it (membername.h): a member lands where Windows
+// would put it, under a UTF-8 name, never through a link, never outside the
+// folder it is unpacked into.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "cdmenu/install/membername.h"
 
 namespace unrar {
 
@@ -24,6 +29,10 @@ enum Result : int {
   WriteError = 19,
   SmallBuffer = 20,
   Unknown = 21,
+  MissingPassword = 22,
+  UnresolvedReference = 23,
+  BadPassword = 24,
+  LargeDictionary = 25,
 };
 
 // Modes of the volume callback.
@@ -32,7 +41,7 @@ constexpr int VolumeNotify = 1;  // the next volume has been opened
 
 struct Header {
   std::string volumePath;  // host path of the volume holding the member
-  std::string memberName;  // as stored, with the host's path separator
+  std::string memberName;  // as stored, decoded to UTF-8, with '/' between folders
   std::uint64_t unpackedSize = 0;
   bool isDirectory = false;
   bool isEncrypted = false;
@@ -73,19 +82,35 @@ public:
   void SetListener(Listener* listener);
   // Reads the next member header: 0, or EndArchive/BadData/... when none follows.
   int ReadHeader(Header& header);
-  // Unpacks the member just read into `hostFolder` with its stored path.
+  // Unpacks the member just read below `hostFolder`, where the member rules put it.
   int Extract(const std::string& hostFolder);
+  // Unpacks it where the library alone puts it: below `hostFolder` under the
+  // stored name as the library shortens it, with none of the member rules (to
+  // check the library's own defences).
+  int ExtractUnderStoredName(const std::string& hostFolder);
   // Moves past the member just read without writing it.
   int Skip();
   // Unpacks the member just read in the library's test mode: checked, not written.
   int Test();
+  // After ReadHeader gave EndArchive: true when the volume the library ended in
+  // is cut short (its end-of-archive block or part of a block is missing), so
+  // members may be missing although the library reported the archive's end.
+  bool EndsCutShort() const;
 
 private:
-  explicit Archive(void* handle) : handle_(handle) {}
+  struct Record;
+  friend class LibraryEvents;
+  explicit Archive(void* handle);
   // The archive for what opening returned; null (and a nonzero result) on failure.
-  static std::unique_ptr<Archive> Adopt(void* handle, int& openResult);
+  static std::unique_ptr<Archive> Adopt(void* handle, const std::string& hostPath, int& openResult);
+
   void* handle_;
   Listener* listener_ = nullptr;
+  std::unique_ptr<Record> record_;  // the library's header record, reused
+  std::string volume_;              // host path of the volume the library is in
+  std::string member_;              // the member just read, as in its Header
+  bool memberIsFolder_ = false;
+  MemberPlacer placer_;
 };
 
 }  // namespace unrar

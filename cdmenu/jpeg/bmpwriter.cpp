@@ -21,16 +21,24 @@ constexpr unsigned kInfoHeaderSize = 40;
 constexpr unsigned kColorTableEntries = 256;
 constexpr unsigned kColorTableSize = kColorTableEntries * 4;
 
-// Writes into the target stream at its position; returns the count written. The
-// stream's room was set to the whole file before the first write, so writes at
-// its end append without reallocating.
+// 8 bits per pixel (with a colour table) when the library quantizes or
+// delivers grey values, else 24.
+bool IsEightBit(j_decompress_ptr cinfo) {
+  return cinfo->quantize_colors || cinfo->out_color_space == JCS_GRAYSCALE;
+}
+
+// The headers and the colour table: the offset of the first pixel row.
+unsigned HeaderSize(j_decompress_ptr cinfo) {
+  return kFileHeaderSize + kInfoHeaderSize + (IsEightBit(cinfo) ? kColorTableSize : 0);
+}
+
+// Writes into the target stream at its position; returns the count written,
+// which falls short only where the stream ends.
 std::size_t WriteStream(BmpStream* stream, const void* data, std::size_t count) {
   std::vector<std::uint8_t>& bytes = *stream->bytes;
-  const auto* from = static_cast<const std::uint8_t*>(data);
-  if (stream->position > bytes.size() || count > bytes.capacity() - stream->position) return 0;
-  const std::size_t overwrite = std::min(count, bytes.size() - stream->position);
-  std::memcpy(bytes.data() + stream->position, from, overwrite);
-  bytes.insert(bytes.end(), from + overwrite, from + count);
+  if (stream->position > bytes.size()) return 0;
+  count = std::min(count, bytes.size() - stream->position);
+  std::memcpy(bytes.data() + stream->position, data, count);
   stream->position += count;
   return count;
 }
@@ -43,45 +51,6 @@ void PutLE16(std::uint8_t* at, unsigned value) {
 void PutLE32(std::uint8_t* at, std::uint32_t value) {
   PutLE16(at, value & 0xFFFF);
   PutLE16(at + 2, value >> 16);
-}
-
-// 8 bits per pixel (with a colour table) when the library quantizes or
-// delivers grey values, else 24.
-bool IsEightBit(j_decompress_ptr cinfo) {
-  return cinfo->quantize_colors || cinfo->out_color_space == JCS_GRAYSCALE;
-}
-
-void StartOutput(j_decompress_ptr, bmp_writer_ptr) {
-  // Nothing to do: the headers need the whole image, so all is written at the end.
-}
-
-// 24-bit form: the library delivers red, green, blue; BMP stores blue, green, red.
-void PutPixelRows24(j_decompress_ptr cinfo, bmp_writer_ptr writer, JDIMENSION) {
-  JSAMPARRAY image_row = (*cinfo->mem->access_virt_sarray)(
-      reinterpret_cast<j_common_ptr>(cinfo), writer->whole_image, writer->cur_output_row, 1, TRUE);
-  writer->cur_output_row++;
-
-  JSAMPROW in = writer->buffer[0];
-  JSAMPROW out = image_row[0];
-  for (JDIMENSION col = 0; col < cinfo->output_width; col++) {
-    out[0] = in[2];
-    out[1] = in[1];
-    out[2] = in[0];
-    in += 3;
-    out += 3;
-  }
-  for (JDIMENSION pad = 0; pad < writer->pad_bytes; pad++) *out++ = 0;
-}
-
-// 8-bit form: colour-map indexes or grey values, copied as they come.
-void PutPixelRows8(j_decompress_ptr cinfo, bmp_writer_ptr writer, JDIMENSION) {
-  JSAMPARRAY image_row = (*cinfo->mem->access_virt_sarray)(
-      reinterpret_cast<j_common_ptr>(cinfo), writer->whole_image, writer->cur_output_row, 1, TRUE);
-  writer->cur_output_row++;
-
-  JSAMPROW out = image_row[0];
-  std::memcpy(out, writer->buffer[0], cinfo->output_width);
-  std::memset(out + cinfo->output_width, 0, writer->pad_bytes);
 }
 
 // The 256-entry colour table (blue, green, red, 0): the library's colour map
@@ -110,18 +79,19 @@ void WriteColorTable(j_decompress_ptr cinfo, bmp_writer_ptr writer) {
   WriteStream(writer->output_stream, table, sizeof table);
 }
 
-void FinishOutput(j_decompress_ptr cinfo, bmp_writer_ptr writer) {
+// Called after jpeg_start_decompress, when the colour map is known (a two-pass
+// quantizer builds it there): everything but the pixel rows can be written now.
+void StartOutput(j_decompress_ptr cinfo, bmp_writer_ptr writer) {
   const bool eight_bit = IsEightBit(cinfo);
   const unsigned bits_per_pixel = eight_bit ? 8 : 24;
   const unsigned cmap_entries = eight_bit ? kColorTableEntries : 0;
-  const std::uint32_t header_size = kFileHeaderSize + kInfoHeaderSize + cmap_entries * 4;
   // CreateBmpWriter made sure that this fits the 32-bit size field.
   const std::uint32_t file_size =
-      header_size + static_cast<std::uint32_t>(writer->row_width) * cinfo->output_height;
+      writer->header_size + static_cast<std::uint32_t>(writer->row_width) * cinfo->output_height;
 
-  // Size the stream once, to the final size (room only: every byte gets written).
-  writer->output_stream->bytes->clear();
-  writer->output_stream->bytes->reserve(file_size);
+  // Size the stream once, to the final size. The rows arrive top-down and are
+  // stored bottom-up, so each is written to its own place rather than appended.
+  writer->output_stream->bytes->assign(file_size, 0);
   writer->output_stream->position = 0;
 
   std::uint8_t file_header[kFileHeaderSize] = {};
@@ -129,7 +99,7 @@ void FinishOutput(j_decompress_ptr cinfo, bmp_writer_ptr writer) {
   file_header[1] = 'M';
   PutLE32(file_header + 2, file_size);           // bfSize
   /* bfReserved1, bfReserved2 stay 0 */
-  PutLE32(file_header + 10, header_size);        // bfOffBits: first pixel row
+  PutLE32(file_header + 10, writer->header_size);// bfOffBits: first pixel row
 
   // Resolution in pixels per metre is known only for dots per centimetre.
   std::uint32_t x_ppm = 0, y_ppm = 0;
@@ -154,13 +124,43 @@ void FinishOutput(j_decompress_ptr cinfo, bmp_writer_ptr writer) {
   if (WriteStream(writer->output_stream, info_header, kInfoHeaderSize) != kInfoHeaderSize)
     ERREXIT(cinfo, JERR_FILE_WRITE);
   if (eight_bit) WriteColorTable(cinfo, writer);
+}
 
-  // The bottom row comes first in a BMP.
-  for (JDIMENSION row = cinfo->output_height; row > 0; row--) {
-    JSAMPARRAY image_row = (*cinfo->mem->access_virt_sarray)(
-        reinterpret_cast<j_common_ptr>(cinfo), writer->whole_image, row - 1, 1, FALSE);
-    WriteStream(writer->output_stream, image_row[0], writer->row_width);
+// The place in the stream of the row that arrives now: the bottom row of the
+// image comes first in a BMP. A row with no place there is a failed write.
+JSAMPROW NextStreamRow(j_decompress_ptr cinfo, bmp_writer_ptr writer) {
+  if (writer->cur_output_row >= cinfo->output_height) ERREXIT(cinfo, JERR_FILE_WRITE);
+  std::vector<std::uint8_t>& bytes = *writer->output_stream->bytes;
+  const JDIMENSION rows_below = cinfo->output_height - 1 - writer->cur_output_row;
+  const std::size_t at = writer->header_size + std::size_t{rows_below} * writer->row_width;
+  if (at + writer->row_width > bytes.size()) ERREXIT(cinfo, JERR_FILE_WRITE);
+  writer->cur_output_row++;
+  return bytes.data() + at;
+}
+
+// 24-bit form: the library delivers red, green, blue; BMP stores blue, green, red.
+void PutPixelRows24(j_decompress_ptr cinfo, bmp_writer_ptr writer, JDIMENSION) {
+  JSAMPROW in = writer->buffer[0];
+  JSAMPROW out = NextStreamRow(cinfo, writer);
+  for (JDIMENSION col = 0; col < cinfo->output_width; col++) {
+    out[0] = in[2];
+    out[1] = in[1];
+    out[2] = in[0];
+    in += 3;
+    out += 3;
   }
+  for (JDIMENSION pad = 0; pad < writer->pad_bytes; pad++) *out++ = 0;
+}
+
+// 8-bit form: colour-map indexes or grey values, copied as they come.
+void PutPixelRows8(j_decompress_ptr cinfo, bmp_writer_ptr writer, JDIMENSION) {
+  JSAMPROW out = NextStreamRow(cinfo, writer);
+  std::memcpy(out, writer->buffer[0], cinfo->output_width);
+  std::memset(out + cinfo->output_width, 0, writer->pad_bytes);
+}
+
+void FinishOutput(j_decompress_ptr, bmp_writer_ptr) {
+  // Nothing to do: every row is already in its place.
 }
 
 }  // namespace
@@ -187,13 +187,12 @@ bmp_writer_ptr CreateBmpWriter(j_decompress_ptr cinfo) {
   writer->row_width = (writer->data_width + 3) & ~JDIMENSION{3};
   writer->pad_bytes = writer->row_width - writer->data_width;
 
-  // The BMP size field has 32 bits, and the stream holds a second copy of the
-  // image besides the library's buffers: refuse what would not fit the decode's
-  // memory budget before anything large is allocated.
-  const std::uint64_t header_size =
-      kFileHeaderSize + kInfoHeaderSize + (IsEightBit(cinfo) ? kColorTableSize : 0);
+  // The BMP size field has 32 bits, and the stream holds the image besides the
+  // library's buffers: refuse what would not fit the decode's memory budget
+  // before anything large is allocated.
+  writer->header_size = HeaderSize(cinfo);
   const std::uint64_t file_size =
-      header_size + std::uint64_t{writer->row_width} * cinfo->output_height;
+      writer->header_size + std::uint64_t{writer->row_width} * cinfo->output_height;
   std::uint64_t limit = 0xFFFFFFFFu;
   if (cinfo->mem->max_memory_to_use > 0 &&
       static_cast<std::uint64_t>(cinfo->mem->max_memory_to_use) < limit)
@@ -202,9 +201,6 @@ bmp_writer_ptr CreateBmpWriter(j_decompress_ptr cinfo) {
   // The stream comes out of the same budget as the library's own buffers, so the
   // whole decode stays within it.
   if (cinfo->mem->max_memory_to_use > 0) cinfo->mem->max_memory_to_use -= static_cast<long>(file_size);
-
-  writer->whole_image = (*cinfo->mem->request_virt_sarray)(
-      common, JPOOL_IMAGE, FALSE, writer->row_width, cinfo->output_height, 1);
   writer->cur_output_row = 0;
 
   writer->buffer = (*cinfo->mem->alloc_sarray)(common, JPOOL_IMAGE, writer->row_width, 1);

@@ -3,10 +3,12 @@
 // scanlines into a complete Windows BMP file image in memory.
 //
 // It has the shape of libjpeg's own output modules: a record of start, put-rows
-// and finish routines, a one-row buffer for jpeg_read_scanlines, and a
-// whole-image buffer (a virtual array from the image pool), because BMP rows are
-// stored bottom-up while the library delivers them top-down. Everything is
-// written by the finish routine, once the size of the result is known.
+// and finish routines and a one-row buffer for jpeg_read_scanlines. BMP rows are
+// stored bottom-up while the library delivers them top-down; a module writing to
+// a file keeps the whole image until the end for that, but this one writes to
+// memory whose size is known before the first row. The start routine sizes the
+// stream and writes the headers and colour table, and each row goes straight to
+// its place in the stream as it arrives, so the image is held once.
 //
 // Errors are raised through the decompression object's error manager, so they
 // end the decode like any library error.
@@ -50,15 +52,17 @@ struct BmpWriter {
   JSAMPARRAY buffer;          // one row, filled by jpeg_read_scanlines
   JDIMENSION buffer_height;   // always 1
 
-  jvirt_sarray_ptr whole_image;  // the image in BMP row layout, top row at index 0
+  JDIMENSION header_size;     // file and information headers and colour table:
+                              // the offset of the first pixel row
   JDIMENSION data_width;      // output_width * output_components: pixel bytes per row
   JDIMENSION row_width;       // data_width rounded up to a multiple of 4
   JDIMENSION pad_bytes;       // row_width - data_width
-  JDIMENSION cur_output_row;  // next row of whole_image to fill
+  JDIMENSION cur_output_row;  // next image row to arrive, counted from the top
 };
 
 // Creates the writer for `cinfo`, whose header has been read and whose
-// decompression parameters are final. Must be called before
-// jpeg_start_decompress, which realizes the whole-image buffer. All of the
-// writer's memory lives in the object's image pool.
+// decompression parameters are final, before jpeg_start_decompress: the stream
+// is charged to the decode's memory budget before the library sizes its own
+// buffers. The record and the row buffer live in the object's image pool; the
+// stream is the caller's.
 bmp_writer_ptr CreateBmpWriter(j_decompress_ptr cinfo);

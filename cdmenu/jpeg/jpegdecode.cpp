@@ -106,12 +106,13 @@ void BeginDecode(DecodeSession& s) {
   AttachStreamSource(cinfo, s.data);
   (void)jpeg_read_header(cinfo, TRUE);  // the source never suspends
   ApplyOptions(cinfo, *s.options);
-  // The writer sizes itself from the output dimensions and registers its
-  // whole-image buffer, which jpeg_start_decompress then realizes.
+  // The writer sizes itself from the output dimensions and charges the stream
+  // to the memory budget before jpeg_start_decompress sizes the library's buffers.
   s.writer = CreateBmpWriter(cinfo);
   s.writer->output_stream = &s.output;
   // With two-pass quantization the whole image is read here to build the map.
   (void)jpeg_start_decompress(cinfo);
+  // The stream takes its final size and the headers; rows go to their places.
   (*s.writer->start_output)(cinfo, s.writer);
 }
 
@@ -120,8 +121,8 @@ void ReadRow(DecodeSession& s) {
   (*s.writer->put_pixel_rows)(&s.cinfo, s.writer, rows);
 }
 
-// The BMP is built before jpeg_finish_decompress, which frees the image pool
-// that holds the whole-image buffer and the colour map.
+// The writer finishes before jpeg_finish_decompress, which frees the image pool
+// that holds the writer's record and the colour map.
 void FinishDecode(DecodeSession& s) {
   (*s.writer->finish_output)(&s.cinfo, s.writer);
   (void)jpeg_finish_decompress(&s.cinfo);

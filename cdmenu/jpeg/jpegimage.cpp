@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <algorithm>
 #include <stdexcept>
 
@@ -15,8 +16,8 @@ TJPEGImage::TJPEGImage(QWidget* parent)
 
 TJPEGImage::~TJPEGImage() = default;
 
-void TJPEGImage::setFileName(const std::string& windowsPath) {
-  rejectWhileDecoding();
+void TJPEGImage::SetFileName(const std::string& windowsPath) {
+  RejectWhileDecoding();
   fileName_ = windowsPath;
   if (windowsPath.empty()) {
     jpegData_ = std::make_shared<const std::vector<std::uint8_t>>();
@@ -25,46 +26,49 @@ void TJPEGImage::setFileName(const std::string& windowsPath) {
   }
   // The file stays open while its bytes are decoded, and closes on every path.
   const platform::FileHandle file = platform::OpenFile(windowsPath);
-  auto bytes = platform::ReadWholeFile(file);
-  if (!bytes) throw platform::EFOpenError(windowsPath);
-  jpegData_ = std::make_shared<const std::vector<std::uint8_t>>(bytes->begin(), bytes->end());
+  {
+    // The bytes as read go before the decode: it needs the held copy only.
+    const auto bytes = platform::ReadWholeFile(file);
+    if (!bytes) throw platform::EFOpenError(windowsPath);
+    jpegData_ = std::make_shared<const std::vector<std::uint8_t>>(bytes->begin(), bytes->end());
+  }
   Decode();
 }
 
-void TJPEGImage::setAutoSize(bool value) {
+void TJPEGImage::SetAutoSize(bool value) {
   autoSize_ = value;
   if (autoSize_ && !picture_.isNull()) resize(picture_.size());
 }
 
-void TJPEGImage::setNumOfColors(TNumOfColors value) {
-  rejectWhileDecoding();
+void TJPEGImage::SetNumOfColors(TNumOfColors value) {
+  RejectWhileDecoding();
   options_.numOfColors = value;
   Decode();
 }
 
-void TJPEGImage::setDCTMethod(TDCTMethod value) {
-  rejectWhileDecoding();
+void TJPEGImage::SetDCTMethod(TDCTMethod value) {
+  RejectWhileDecoding();
   options_.dctMethod = value;
   Decode();
 }
 
-void TJPEGImage::setDither(TDither value) {
-  rejectWhileDecoding();
+void TJPEGImage::SetDither(TDither value) {
+  RejectWhileDecoding();
   options_.dither = value;
   Decode();
 }
 
-void TJPEGImage::setBoolOption(int index, bool value) {
-  rejectWhileDecoding();
+void TJPEGImage::SetBoolOption(int index, bool value) {
+  RejectWhileDecoding();
   bool* const fields[] = {&options_.fastProcessing, &options_.grayScale, &options_.noSmooth,
                           &options_.onePass};
   *fields[index] = value;
   Decode();
 }
 
-void TJPEGImage::setProgressStep(int value) { options_.progressStep = std::clamp(value, 1, 100); }
+void TJPEGImage::SetProgressStep(int value) { options_.progressStep = std::clamp(value, 1, 100); }
 
-void TJPEGImage::rejectWhileDecoding() const {
+void TJPEGImage::RejectWhileDecoding() const {
   if (decoding_) throw std::logic_error("The picture cannot be changed while it is being decoded");
 }
 
@@ -109,16 +113,19 @@ void TJPEGImage::Decode() {
   };
 
   std::vector<std::uint8_t> bmp;
-  decoding_ = true;
-  try {
-    bmp = DecodeJpegToBmp(*data, options, progress);
-  } catch (const ControlGone&) {
-    return;
-  } catch (...) {
-    if (self) decoding_ = false;
-    throw;
+  {
+    // Changes are refused until the decode ends, however it ends; a control that
+    // its progress handler deleted is left alone.
+    decoding_ = true;
+    const auto endDecoding = qScopeGuard([this, &self] {
+      if (self) decoding_ = false;
+    });
+    try {
+      bmp = DecodeJpegToBmp(*data, options, progress);
+    } catch (const ControlGone&) {
+      return;
+    }
   }
-  decoding_ = false;
 
   // The picture changes only now that the decode has succeeded.
   QImage image = LoadBmp(bmp);

@@ -23,21 +23,21 @@ public:
   // platform::EFOpenError (file cannot be opened) or EJPEGException (data cannot
   // be decoded), keeping the previous picture and size on failure. An empty name
   // empties the held data and keeps the picture on screen.
-  void setFileName(const std::string& windowsPath);
+  void SetFileName(const std::string& windowsPath);
   const std::string& FileName() const { return fileName_; }
 
-  void setAutoSize(bool value);
+  void SetAutoSize(bool value);
   bool AutoSize() const { return autoSize_; }
 
   // Each option setter stores its value and decodes the held data again (also
   // when the value is the current one); with no data held nothing else happens.
-  void setNumOfColors(TNumOfColors value);
-  void setDCTMethod(TDCTMethod value);
-  void setDither(TDither value);
-  void setFastProcessing(bool value) { setBoolOption(0, value); }
-  void setGrayScale(bool value) { setBoolOption(1, value); }
-  void setNoSmooth(bool value) { setBoolOption(2, value); }
-  void setOnePass(bool value) { setBoolOption(3, value); }
+  void SetNumOfColors(TNumOfColors value);
+  void SetDCTMethod(TDCTMethod value);
+  void SetDither(TDither value);
+  void SetFastProcessing(bool value) { SetBoolOption(0, value); }
+  void SetGrayScale(bool value) { SetBoolOption(1, value); }
+  void SetNoSmooth(bool value) { SetBoolOption(2, value); }
+  void SetOnePass(bool value) { SetBoolOption(3, value); }
   TNumOfColors NumOfColors() const { return options_.numOfColors; }
   TDCTMethod DCTMethod() const { return options_.dctMethod; }
   TDither Dither() const { return options_.dither; }
@@ -47,7 +47,7 @@ public:
   bool OnePass() const { return options_.onePass; }
 
   // Percent step of OnProgress (a divisor): values outside 1..100 are clamped.
-  void setProgressStep(int value);
+  void SetProgressStep(int value);
   int ProgressStep() const { return options_.progressStep; }
 
   // Called during a decode each time the decoded share of rows reaches a new
@@ -56,7 +56,7 @@ public:
 
   // While set, the control is being set up from its design: FileName still reads
   // the file but nothing is decoded until the next assignment after loading.
-  void setLoading(bool value) { loading_ = value; }
+  void SetLoading(bool value) { loading_ = value; }
   bool Loading() const { return loading_; }
 
   // The bytes of the file last read through FileName (empty until then).
@@ -68,9 +68,9 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
-  void setBoolOption(int index, bool value);
+  void SetBoolOption(int index, bool value);
   void Decode();
-  void rejectWhileDecoding() const;
+  void RejectWhileDecoding() const;
 
   std::shared_ptr<const std::vector<std::uint8_t>> jpegData_;
   JpegOptions options_;

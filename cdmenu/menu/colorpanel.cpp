@@ -15,19 +15,19 @@ TColorPanel::TColorPanel(QWidget* owner) : QWidget(owner), color_(kButtonFace), 
   resize(185, 41);
 }
 
-void TColorPanel::setColor(const QColor& color) {
+void TColorPanel::SetColor(const QColor& color) {
   if (color_ == color) return;
   color_ = color;
   update();
 }
 
-void TColorPanel::setCaption(const QString& caption) {
+void TColorPanel::SetCaption(const QString& caption) {
   if (caption_ == caption) return;
   caption_ = caption;
   update();
 }
 
-void TColorPanel::setFontColor(const QColor& color) {
+void TColorPanel::SetFontColor(const QColor& color) {
   if (fontColor_ == color) return;
   fontColor_ = color;
   update();
@@ -47,7 +47,8 @@ void TColorPanel::paintEvent(QPaintEvent*) {
   p.drawLine(w - 1, 0, w - 1, h - 1);
   p.setPen(fontColor_);
   p.setFont(font());
-  p.drawText(rect().adjusted(1, 1, -1, -1), Qt::AlignCenter | Qt::TextSingleLine, caption_);
+  p.drawText(rect().adjusted(1, 1, -1, -1), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
+             caption_);
 }
 
 void TColorPanel::enterEvent(QEnterEvent*) {

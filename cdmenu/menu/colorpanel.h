@@ -1,7 +1,8 @@
 #pragma once
 // TColorPanel: a panel with a raised one-pixel bevel and a centred caption it paints
 // itself (so the pointer over the caption is still over the panel), reporting the
-// pointer's entry and exit through OnMouseEnter and OnMouseLeave.
+// pointer's entry and exit through OnMouseEnter and OnMouseLeave. In the caption "&"
+// underlines the next character and "&&" stands for one "&".
 #include <QWidget>
 #include <functional>
 
@@ -14,11 +15,11 @@ public:
   // bevel, button-face colour.
   explicit TColorPanel(QWidget* owner = nullptr);
 
-  void setColor(const QColor& color);
+  void SetColor(const QColor& color);
   QColor Color() const { return color_; }
-  void setCaption(const QString& caption);
+  void SetCaption(const QString& caption);
   QString Caption() const { return caption_; }
-  void setFontColor(const QColor& color);
+  void SetFontColor(const QColor& color);
   QColor FontColor() const { return fontColor_; }
 
   TNotifyEvent OnMouseEnter;

@@ -1,12 +1,13 @@
 #include "cdmenu/menu/mainform.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 
 #include "cdmenu/jpeg/jpegimage.h"
 #include "cdmenu/menu/bevel.h"
+#include "cdmenu/menu/label.h"
 #include "platform/cursor.h"
 #include "platform/icon.h"
 #include "platform/msgbox.h"
@@ -46,7 +47,7 @@ void SetBackground(QWidget* widget, const QColor& color) {
   widget->setAutoFillBackground(true);
 }
 
-void SetTextColor(QLabel* label, const QColor& color) {
+void SetTextColor(QWidget* label, const QColor& color) {
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, color);
   label->setPalette(palette);
@@ -54,42 +55,46 @@ void SetTextColor(QLabel* label, const QColor& color) {
 
 } // namespace
 
+// Created and compared in this order.
+const TMainForm::ButtonRow TMainForm::kButtons[4] = {
+    {&TMainForm::QuitButton, "Quit", 85, &TMainForm::QuitClick},
+    {&TMainForm::DizButton, "Diz", 60, &TMainForm::OpenTextFile},
+    {&TMainForm::InstallButton, "Install", 10, &TMainForm::InstallClick},
+    {&TMainForm::NfoButton, "Nfo", 35, &TMainForm::OpenTextFile},
+};
+
 TMainForm::TMainForm(std::string programFolder, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), ui_(std::make_unique<Ui::MainForm>()),
       programFolder_(programFolder.empty() ? platform::ProgramFolder() : std::move(programFolder)) {
   ui_->setupUi(this);
-  BottomPanel = ui_->BottomPanel;
-  BackgroundImage = ui_->BackgroundImage;
-  GameName = ui_->GameName;
-  EditorName = ui_->EditorName;
-  SeparatorLine = ui_->SeparatorLine;
-  Me = ui_->Me;
-
   setFixedSize(509, 479);
   SetBackground(this, Qt::white);
-  SetBackground(BottomPanel, Qt::white);
-  SetTextColor(Me, Qt::white);
-  SetLabelCaption(Me, Me->text());
-  SetTextColor(GameName, Qt::black);
-  SetTextColor(EditorName, Qt::black);
+  SetBackground(ui_->BottomPanel, Qt::white);
+  SetTextColor(ui_->Me, Qt::white);
+  ui_->Me->SetCaption(ui_->Me->text());
+  SetTextColor(ui_->GameName, Qt::black);
+  SetTextColor(ui_->EditorName, Qt::black);
 
   // The picture as the design sets it up: 256 colours, two passes, Floyd-Steinberg,
   // accurate integer transform.
-  BackgroundImage->setLoading(true);
-  BackgroundImage->setAutoSize(true);
-  BackgroundImage->setNumOfColors(TNumOfColors::_256);
-  BackgroundImage->setDCTMethod(TDCTMethod::Integ);
-  BackgroundImage->setDither(TDither::FS);
-  BackgroundImage->setFastProcessing(false);
-  BackgroundImage->setGrayScale(false);
-  BackgroundImage->setNoSmooth(false);
-  BackgroundImage->setOnePass(false);
-  BackgroundImage->setProgressStep(10);
-  BackgroundImage->setLoading(false);
+  TJPEGImage* picture = ui_->BackgroundImage;
+  picture->SetLoading(true);
+  picture->SetAutoSize(true);
+  picture->SetNumOfColors(TNumOfColors::_256);
+  picture->SetDCTMethod(TDCTMethod::Integ);
+  picture->SetDither(TDither::FS);
+  picture->SetFastProcessing(false);
+  picture->SetGrayScale(false);
+  picture->SetNoSmooth(false);
+  picture->SetOnePass(false);
+  picture->SetProgressStep(10);
+  picture->SetLoading(false);
   // Windows of their own lie above the picture; the credit label is drawn over it.
-  BackgroundImage->lower();
-  Me->raise();
-  BottomPanel->raise();
+  // In the bar the publisher name lies over the game name.
+  picture->lower();
+  ui_->Me->raise();
+  ui_->BottomPanel->raise();
+  ui_->EditorName->raise();
 
   try {
     FormCreate();
@@ -105,15 +110,12 @@ TMainForm::~TMainForm() { FormDestroy(); }
 void TMainForm::FormCreate() {
   TIniFile ini(IniFileName());
   TStringList list;
-  SetUpButton(QuitButton, "Quit", 85, ini, list);
-  SetUpButton(DizButton, "Diz", 60, ini, list);
-  SetUpButton(InstallButton, "Install", 10, ini, list);
-  SetUpButton(NfoButton, "Nfo", 35, ini, list);
-  SetUpLabel(GameName, "GameName", 10, ini, list);
-  SetUpLabel(EditorName, "Editorname", 0, ini, list);
+  for (const ButtonRow& row : kButtons) SetUpButton(row, ini, list);
+  SetUpLabel(ui_->GameName, "GameName", 10, ini, list);
+  SetUpLabel(ui_->EditorName, "Editorname", 0, ini, list);
 
   ini.ReadSectionValues("BottomPanel", list);
-  SetBackground(BottomPanel, ToQColor(GetColorValue(list, "Color", clWhite)));
+  SetBackground(ui_->BottomPanel, ToQColor(GetColorValue(list, "Color", clWhite)));
   list.Clear();
 
   PictureStep(ini);
@@ -128,16 +130,15 @@ void TMainForm::FormCreate() {
   if (!icon.empty()) platform::LoadApplicationIcon(programFolder_ + icon);
 }
 
-void TMainForm::SetUpButton(TColorPanel*& field, const char* section, int defaultTop, TIniFile& ini,
-                            TStringList& list) {
-  field = new TColorPanel(this);
-  TColorPanel* button = field;
-  ini.ReadSectionValues(section, list);
-  button->setGeometry(GetIntValue(list, "Left", 10), GetIntValue(list, "Top", defaultTop),
+void TMainForm::SetUpButton(const ButtonRow& row, TIniFile& ini, TStringList& list) {
+  TColorPanel* button = this->*row.field = new TColorPanel(this);
+  button->setObjectName(QString::fromLatin1(row.section) + "Button");
+  ini.ReadSectionValues(row.section, list);
+  button->setGeometry(GetIntValue(list, "Left", 10), GetIntValue(list, "Top", row.defaultTop),
                       GetIntValue(list, "Width", 70), GetIntValue(list, "Height", 20));
-  button->setColor(ToQColor(GetColorValue(list, "Color", clWhite)));
-  button->setCaption(QString::fromStdString(GetStrValue(list, "Caption", section)));
-  button->setFontColor(ToQColor(GetColorValue(list, "FontColor", clBlack)));
+  button->SetColor(ToQColor(GetColorValue(list, "Color", clWhite)));
+  button->SetCaption(QString::fromStdString(GetStrValue(list, "Caption", row.section)));
+  button->SetFontColor(ToQColor(GetColorValue(list, "FontColor", clBlack)));
   QFont font = DesignFont();
   ReadFont(font, list, 0);
   button->setFont(font);
@@ -148,41 +149,33 @@ void TMainForm::SetUpButton(TColorPanel*& field, const char* section, int defaul
   list.Clear();
 }
 
-void TMainForm::SetUpLabel(QLabel* label, const char* section, std::int32_t defaultStyle, TIniFile& ini,
+void TMainForm::SetUpLabel(TLabel* label, const char* section, std::int32_t defaultStyle, TIniFile& ini,
                            TStringList& list) {
   ini.ReadSectionValues(section, list);
   QFont font = label->font();
   SetTextColor(label, ToQColor(GetColorValue(list, "FontColor", clBlack)));
   ReadFont(font, list, defaultStyle);
   label->setFont(font);
-  SetLabelCaption(label, QString::fromStdString(GetStrValue(list, "Caption", "")));
+  label->SetCaption(QString::fromStdString(GetStrValue(list, "Caption", "")));
   list.Clear();
-}
-
-// Labels size themselves to their text; a right-aligned one keeps its right edge.
-void TMainForm::SetLabelCaption(QLabel* label, const QString& caption) {
-  label->setText(caption);
-  QFontMetrics metrics(label->font());
-  int width = metrics.horizontalAdvance(caption);
-  int right = label->x() + label->width();
-  bool rightAligned = label->alignment() & Qt::AlignRight;
-  label->setGeometry(rightAligned ? right - width : label->x(), label->y(), width, metrics.height());
 }
 
 void TMainForm::PictureStep(TIniFile& ini) {
   std::string image = ini.ReadString("BackgroundImage", "Image");
   if (image.empty()) return;
-  BackgroundImage->setFileName(programFolder_ + image);
-  setClientWidth(BackgroundImage->width());
-  setClientHeight(BackgroundImage->height() + kBarHeight);
-  BottomPanel->move(BottomPanel->x(), ClientHeight() - kBarHeight);
-  BottomPanel->resize(ClientWidth(), BottomPanel->height());
-  EditorName->move(BottomPanel->width() - EditorName->width() - 3, EditorName->y());
-  Me->move(ClientWidth() - Me->width() - 1, Me->y());
+  TJPEGImage* picture = ui_->BackgroundImage;
+  QWidget* bar = ui_->BottomPanel;
+  picture->SetFileName(programFolder_ + image);
+  SetClientWidth(picture->width());
+  SetClientHeight(picture->height() + kBarHeight);
+  bar->move(bar->x(), ClientHeight() - kBarHeight);
+  bar->resize(ClientWidth(), bar->height());
+  ui_->EditorName->move(bar->width() - ui_->EditorName->width() - 3, ui_->EditorName->y());
+  ui_->Me->move(ClientWidth() - ui_->Me->width() - 1, ui_->Me->y());
 }
 
-void TMainForm::setClientWidth(int width) { setFixedSize(width, height()); }
-void TMainForm::setClientHeight(int height) { setFixedSize(width(), height); }
+void TMainForm::SetClientWidth(int width) { setFixedSize(width, height()); }
+void TMainForm::SetClientHeight(int height) { setFixedSize(width(), height); }
 
 void TMainForm::CenterOnScreen() {
   QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
@@ -191,74 +184,68 @@ void TMainForm::CenterOnScreen() {
   move(area.x() + std::max(0, (area.width() - width()) / 2), area.y() + std::max(0, (area.height() - height()) / 2));
 }
 
-const char* TMainForm::SectionOf(QObject* sender) const {
-  if (sender == QuitButton) return "Quit";
-  if (sender == DizButton) return "Diz";
-  if (sender == InstallButton) return "Install";
-  if (sender == NfoButton) return "Nfo";
+// The row of the menu button `sender` is, comparing in table order; null for
+// anything else.
+const TMainForm::ButtonRow* TMainForm::RowOf(QObject* sender) const {
+  for (const ButtonRow& row : kButtons)
+    if (sender == this->*row.field) return &row;
   return nullptr;
-}
-
-TColorPanel* TMainForm::ButtonOf(QObject* sender) const {
-  return SectionOf(sender) ? static_cast<TColorPanel*>(sender) : nullptr;
 }
 
 // The menu button a hover event is about, with its section read anew into `list`;
 // null for anything else.
 TColorPanel* TMainForm::ReadHoveredButton(QObject* sender, TStringList& list) const {
-  TColorPanel* button = ButtonOf(sender);
-  if (button) TIniFile(IniFileName()).ReadSectionValues(SectionOf(sender), list);
-  return button;
+  const ButtonRow* row = RowOf(sender);
+  if (!row) return nullptr;
+  TIniFile(IniFileName()).ReadSectionValues(row->section, list);
+  return this->*row->field;
 }
 
 void TMainForm::ButtonMouseEnter(QObject* sender) {
   TStringList list;
   if (TColorPanel* button = ReadHoveredButton(sender, list)) {
-    button->setColor(ToQColor(GetColorValue(list, "MouseColor", FromQColor(button->Color()))));
-    button->setFontColor(ToQColor(GetColorValue(list, "MouseFontColor", FromQColor(button->FontColor()))));
+    button->SetColor(ToQColor(GetColorValue(list, "MouseColor", FromQColor(button->Color()))));
+    button->SetFontColor(ToQColor(GetColorValue(list, "MouseFontColor", FromQColor(button->FontColor()))));
   }
 }
 
 void TMainForm::ButtonMouseLeave(QObject* sender) {
   TStringList list;
   if (TColorPanel* button = ReadHoveredButton(sender, list)) {
-    button->setColor(ToQColor(GetColorValue(list, "Color", clWhite)));
-    button->setFontColor(ToQColor(GetColorValue(list, "FontColor", clBlack)));
+    button->SetColor(ToQColor(GetColorValue(list, "Color", clWhite)));
+    button->SetFontColor(ToQColor(GetColorValue(list, "FontColor", clBlack)));
   }
 }
 
 void TMainForm::ButtonClick(QObject* sender) {
   TIniFile ini(IniFileName());
-  if (sender == QuitButton) {
-    // During an install the run and its closing messages finish first.
-    if (installRunning_)
-      quitAfterInstall_ = true;
-    else
-      close();
-  }
-  if (sender == DizButton) OpenTextFile(ini, "Diz");
-  if (sender == InstallButton && !installRunning_) {
-    // The menu stays live during the run: a second click must not start another.
-    QPointer<TMainForm> self(this);
-    installRunning_ = true;
-    bool goOn = false;
-    try {
-      goOn = RunInstall(this, *this, ini);
-    } catch (...) {
-      if (self) installRunning_ = false;
-      throw;
-    }
-    if (!self) return;
-    installRunning_ = false;
-    if (quitAfterInstall_) {
-      quitAfterInstall_ = false;
-      close();
-    }
-    if (!goOn) return;
-  }
-  if (sender == NfoButton) OpenTextFile(ini, "Nfo");
+  if (const ButtonRow* row = RowOf(sender)) (this->*row->click)(ini, row->section);
 }
 
+// During an install the close waits for the end of the run (closeEvent).
+void TMainForm::QuitClick(TIniFile&, const char*) { close(); }
+
+void TMainForm::InstallClick(TIniFile& ini, const char*) {
+  QPointer<TMainForm> self(this);
+  RunInstall(this, *this, ini);
+  // A Quit during the run takes effect once the run is over (a second click that
+  // came during the run returns here while the first is still under way).
+  if (self && quitAfterInstall_ && !InstallRunUnderWay()) {
+    quitAfterInstall_ = false;
+    close();
+  }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (InstallRunUnderWay()) {
+    quitAfterInstall_ = true;
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
+// Diz and Nfo: the file their key of section Config names, in Notepad.
 void TMainForm::OpenTextFile(TIniFile& ini, const char* key) {
   std::string file = ini.ReadString("Config", key);
   if (!file.empty()) StartProcess("NotePad.exe " + programFolder_ + file);
@@ -267,12 +254,8 @@ void TMainForm::OpenTextFile(TIniFile& ini, const char* key) {
 bool TMainForm::StartProcess(const std::string& commandLine) { return platform::CreateProcess(commandLine); }
 
 void TMainForm::FormDestroy() {
-  delete QuitButton;
-  QuitButton = nullptr;
-  delete DizButton;
-  DizButton = nullptr;
-  delete InstallButton;
-  InstallButton = nullptr;
-  delete NfoButton;
-  NfoButton = nullptr;
+  for (const ButtonRow& row : kButtons) {
+    delete (this->*row.field);
+    this->*row.field = nullptr;
+  }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The menu window: a borderless window whose buttons, bar, picture, cursor and icon
-// all come from Install.Ini in the program folder.
+// all come from Install.Ini in the program folder. Its widgets are its own; tests
+// find them by their object names (QuitButton, GameName, BottomPanel, ...).
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -12,9 +13,7 @@
 namespace Ui {
 class MainForm;
 }
-class QLabel;
-class TJPEGImage;
-class TBevel;
+class TLabel;
 
 class TMainForm : public QWidget, public InstallProgress {
   Q_OBJECT
@@ -24,20 +23,7 @@ public:
   explicit TMainForm(std::string programFolder = {}, QWidget* parent = nullptr);
   ~TMainForm() override;
 
-  // Design components.
-  QWidget* BottomPanel;
-  TJPEGImage* BackgroundImage;
-  QLabel* GameName;
-  QLabel* EditorName;
-  TBevel* SeparatorLine;
-  QLabel* Me;
-
-  // Menu buttons, created by FormCreate.
-  TColorPanel* DizButton = nullptr;
-  TColorPanel* NfoButton = nullptr;
-  TColorPanel* QuitButton = nullptr;
-  TColorPanel* InstallButton = nullptr;
-
+  // Handlers of the four menu buttons; the sender is the button.
   void ButtonMouseEnter(QObject* sender);
   void ButtonMouseLeave(QObject* sender);
   void ButtonClick(QObject* sender);
@@ -45,34 +31,51 @@ public:
 
   const std::string& ProgramFolder() const { return programFolder_; }
   std::string IniFileName() const { return programFolder_ + "Install.Ini"; }
-
-  // The client area as the configuration sets it.
-  void setClientWidth(int width);
-  void setClientHeight(int height);
   int ClientWidth() const { return width(); }
   int ClientHeight() const { return height(); }
 
   // Places the window in the middle of its screen, never above or left of it.
   void CenterOnScreen();
 
-  bool InstallRunning() const { return installRunning_; }
+  bool InstallRunning() const { return InstallRunUnderWay(); }
+
+protected:
+  // A close request during an install acts as Quit does then: the run and its
+  // closing messages finish in view, and the window closes after them.
+  void closeEvent(QCloseEvent* event) override;
 
 private:
+  // One row per menu button, in the order the buttons are created and compared.
+  struct ButtonRow {
+    TColorPanel* TMainForm::*field;
+    const char* section;
+    int defaultTop;
+    // What a click does, given the click's ini file object and the section name.
+    void (TMainForm::*click)(TIniFile& ini, const char* section);
+  };
+  static const ButtonRow kButtons[4];
+
   void FormCreate();
   void FormDestroy();
-  void SetUpButton(TColorPanel*& field, const char* section, int defaultTop, TIniFile& ini,
-                   TStringList& list);
-  void SetUpLabel(QLabel* label, const char* section, std::int32_t defaultStyle, TIniFile& ini,
+  void SetUpButton(const ButtonRow& row, TIniFile& ini, TStringList& list);
+  void SetUpLabel(TLabel* label, const char* section, std::int32_t defaultStyle, TIniFile& ini,
                   TStringList& list);
   void PictureStep(TIniFile& ini);
-  void SetLabelCaption(QLabel* label, const QString& caption);
-  const char* SectionOf(QObject* sender) const;
-  TColorPanel* ButtonOf(QObject* sender) const;
+  void SetClientWidth(int width);
+  void SetClientHeight(int height);
+  const ButtonRow* RowOf(QObject* sender) const;
   TColorPanel* ReadHoveredButton(QObject* sender, TStringList& list) const;
+  void QuitClick(TIniFile& ini, const char* section);
+  void InstallClick(TIniFile& ini, const char* section);
   void OpenTextFile(TIniFile& ini, const char* key);
 
   std::unique_ptr<Ui::MainForm> ui_;
   std::string programFolder_;
-  bool installRunning_ = false;
   bool quitAfterInstall_ = false;
+
+  // The menu buttons, created by FormCreate.
+  TColorPanel* DizButton = nullptr;
+  TColorPanel* NfoButton = nullptr;
+  TColorPanel* QuitButton = nullptr;
+  TColorPanel* InstallButton = nullptr;
 };

@@ -17,9 +17,13 @@ using namespace testing_support;
 
 namespace {
 
-std::vector<char> Sample(const char* name) {
-  std::ifstream in(fs::path(CDMENU_SOURCE_DIR) / "samples" / "disc" / name, std::ios::binary);
+std::vector<char> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
   return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<char> Sample(const char* name) {
+  return ReadBytes(fs::path(CDMENU_SOURCE_DIR) / "samples" / "disc" / name);
 }
 
 TEST(CursorFileTest, StaticCursorKeepsItsHotspot) {
@@ -31,13 +35,33 @@ TEST(CursorFileTest, StaticCursorKeepsItsHotspot) {
 }
 
 TEST(CursorFileTest, AnimatedCursorHasFramesAndRates) {
-  auto data = platform::ParseCursorFile(Sample("spinner.ani"));
-  ASSERT_TRUE(data);
-  EXPECT_EQ(data->frames.size(), 4u);
-  ASSERT_EQ(data->steps.size(), 4u);
-  EXPECT_EQ(data->steps[2].frame, 2);
-  EXPECT_EQ(data->steps[2].jiffies, 8);
-  EXPECT_EQ(data->frames[0].hotspot, QPoint(15, 15));
+  struct Row {
+    const char* name;
+    std::vector<char> bytes;
+    size_t frames;
+    std::vector<std::pair<int, int>> steps;  // frame, jiffies
+    QPoint hotspot;                          // of the first frame
+  };
+  const Row rows[] = {
+      // No rate or seq chunk: the frames in order, each at the header's rate.
+      {"spinner.ani", Sample("spinner.ani"), 4, {{0, 8}, {1, 8}, {2, 8}, {3, 8}}, QPoint(15, 15)},
+      // A rate chunk with one rate per step and a seq chunk that orders the frames.
+      {"steps.ani", ReadBytes(DataDir() / "cursor" / "steps.ani"), 3,
+       {{0, 4}, {2, 10}, {1, 6}, {2, 20}, {0, 2}}, QPoint(3, 5)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto data = platform::ParseCursorFile(row.bytes);
+    if (!data) {
+      ADD_FAILURE() << "not parsed";
+      continue;
+    }
+    EXPECT_EQ(data->frames.size(), row.frames);
+    std::vector<std::pair<int, int>> steps;
+    for (const platform::CursorStep& step : data->steps) steps.emplace_back(step.frame, step.jiffies);
+    EXPECT_EQ(steps, row.steps);
+    if (!data->frames.empty()) EXPECT_EQ(data->frames[0].hotspot, row.hotspot);
+  }
 }
 
 TEST(CursorFileTest, BrokenFilesGiveNothing) {

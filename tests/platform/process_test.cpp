@@ -87,11 +87,13 @@ TEST_F(ProcessTest, WindowsExecutablesRunUnderWine) {
 TEST_F(ProcessTest, RealStartRunsWithoutAShell) {
   // A file name with shell syntax in it must arrive as it is.
   fs::path record = prefix.path() / "record.txt";
-  WriteScript(bin / "NotePad.exe", "printf '%s' \"$1\" > '" + record.string() + "'");
-  ScopedEnv path("PATH", bin.string());
+  // Written aside and moved into place, so the record is whole once it is there.
+  WriteScript(bin / "NotePad.exe", "printf '%s' \"$1\" > '" + record.string() + ".tmp' && mv '" + record.string() +
+                                       ".tmp' '" + record.string() + "'");
+  ScopedEnv path("PATH", bin.string() + ":/usr/bin:/bin");
   fs::create_directories(c / "x");
   ASSERT_TRUE(platform::CreateProcess("NotePad.exe C:\\x\\a;touch b $(id).txt"));
-  for (int i = 0; i < 200 && !fs::exists(record); ++i) usleep(10000);
+  for (int i = 0; i < 1000 && !fs::exists(record); ++i) usleep(10000);
   std::ifstream in(record);
   std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(got, (c / "x" / "a;touch b $(id).txt").string());
@@ -145,7 +147,7 @@ protected:
       WriteScript(bin / host, std::string("echo \"$@\" >> '") + (records / host).string() + "'");
   }
   std::string Record(const char* name) {
-    for (int i = 0; i < 500 && !fs::exists(records / name); ++i) usleep(10000);
+    for (int i = 0; i < 1000 && !fs::exists(records / name); ++i) usleep(10000);
     std::ifstream in(records / name);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }

@@ -30,6 +30,10 @@ TEST(GetColorValueTest, OnlyTheSixteenNamesWithAsciiCaseFolding) {
   const Row rows[] = {
       {"clRed", 0x0000FF}, {"CLRED", 0x0000FF}, {"clred", 0x0000FF}, {"clNavy", 0x800000},
       {"clAqua", 0xFFFF00}, {"clBlack", 0x000000}, {"clSilver", 0xC0C0C0},
+      // the other eleven of the sixteen
+      {"clMaroon", 0x000080}, {"clGreen", 0x008000}, {"clOlive", 0x008080}, {"clPurple", 0x800080},
+      {"clTeal", 0x808000}, {"clGray", 0x808080}, {"clLime", 0x00FF00}, {"clYellow", 0x00FFFF},
+      {"clBlue", 0xFF0000}, {"clFuchsia", 0xFF00FF}, {"clWhite", 0xFFFFFF},
       // each of these gives the default
       {"Red", 0x123456}, {"255", 0x123456}, {"$0000FF", 0x123456}, {"clBtnFace", 0x123456},
       {"clRed ", 0x123456}, {"", 0x123456}, {"cl\xC3\x84qua", 0x123456},

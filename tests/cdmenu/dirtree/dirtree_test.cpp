@@ -39,7 +39,7 @@ TEST_F(TreeTest, WindowCreationFillsTheDriveLevel) {
   EXPECT_TRUE(tree.TreeReady());
   EXPECT_EQ(RootTexts(tree),
             (Texts{"Removable Disk (A:)", "Local Disk (C:)", "CD Drive (D:)", "Network Drive (N:)"}));
-  EXPECT_EQ(tree.NodePaths(), (Texts{"uA:\\", "uC:\\", "uD:\\", "uN:\\"}));
+  EXPECT_EQ(EntryTexts(tree), (Texts{"uA:\\", "uC:\\", "uD:\\", "uN:\\"}));
   // Removable and CD-ROM drives are not searched: the unread placeholder; the
   // fixed drive was probed and has a subdirectory; the empty network drive none.
   EXPECT_EQ(ChildTexts(DriveNode(tree, 'A')), Texts{"u**"});
@@ -140,6 +140,35 @@ TEST_F(TreeTest, UserClicksAndKeysGoThroughTheExpandQuery) {
   EXPECT_EQ(asked, 4);
 }
 
+TEST_F(TreeTest, NumpadStarOpensTheWholeSubtreeThroughTheExpandQuery) {
+  for (const char* name : {"a/b/c/d", "a/e", "refused/inside/deeper", "z"}) mk(c, name);
+  mk(d, "setup");
+  ProbeTree tree;
+  tree.resize(300, 300);
+  tree.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+  std::vector<std::string> asked;
+  tree.SetOnExpanding([&](Tdirtree*, QTreeWidgetItem* node, bool& allow) {
+    const QCursor* cursor = QApplication::overrideCursor();
+    EXPECT_TRUE(cursor && cursor->shape() == Qt::WaitCursor) << Text(node);
+    asked.push_back(Text(node));
+    allow = Text(node) != "refused";
+  });
+  tree.setCurrentItem(DriveNode(tree, 'C'));
+  QTest::keyClick(&tree, Qt::Key_Asterisk, Qt::KeypadModifier);
+
+  // Each node with folders below it is asked once, in the order shown; a refused
+  // one stays closed with what lies below it.
+  EXPECT_EQ(asked, (Texts{"Local Disk (C:)", "a", "b", "c", "refused"}));
+  QTreeWidgetItem* a = Child(DriveNode(tree, 'C'), "a");
+  EXPECT_TRUE(Child(Child(a, "b"), "c")->isExpanded());
+  EXPECT_EQ(Entry(tree, Child(Child(Child(a, "b"), "c"), "d")), "iC:\\A\\B\\C\\D\\");
+  EXPECT_FALSE(Child(DriveNode(tree, 'C'), "refused")->isExpanded());
+  EXPECT_FALSE(DriveNode(tree, 'D')->isExpanded());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(tree.Directory(), "C:\\");
+}
+
 TEST_F(TreeTest, RemovableDriveWithoutMediumLosesItsButtonWhenOpened) {
   ProbeTree tree;
   tree.HandleNeeded();
@@ -160,7 +189,8 @@ TEST_F(TreeTest, RecycleBinRuleWhenNotGoingBelowIt) {
   for (const Row& row : {Row{"C:\\", true}, Row{"C:\\RECYCLED\\", true}, Row{"C:\\RECYCLED\\X\\", false},
                          Row{"C:\\Recycled\\x\\", false}, Row{"C:\\OLD\\RECYCLED\\", true},
                          Row{"C:\\OLD\\RECYCLED\\X\\", false}, Row{"C:\\RECYCLEDX\\", true},
-                         Row{"C:\\RECYCLEDX\\Y\\", true}, Row{"C:\\RECYCLED\\RECYCLED\\", false}})
+                         Row{"C:\\RECYCLEDX\\Y\\", true}, Row{"C:\\RECYCLED\\RECYCLED\\", false},
+                         Row{"C:\\OLDRECYCLED\\X\\", true}})
     EXPECT_EQ(tree.AcceptDir(row.path), row.accepted) << row.path;
 
   // The same on disk: the folder is listed, nothing below it.
@@ -286,14 +316,29 @@ TEST_F(TreeTest, AllowNetworkLeavesNetworkDrivesOut) {
 }
 
 TEST_F(TreeTest, NamesDifferingOnlyInCaseGiveOneNode) {
-  mk(c, "Data");
-  mk(c, "DATA");
-  mk(c, "data");
+  // Each row in a folder of its own; the one listed is the one that the
+  // upper-cased path reaches. Case is folded for every letter, not only ASCII.
+  struct Row {
+    const char* folder;
+    Texts names;
+    const char* listed;
+  };
+  const Row rows[] = {
+      {"ascii", {"Data", "DATA", "data"}, "DATA"},
+      {"accented", {"äpple", "Äpple"}, "Äpple"},
+      {"sharp s", {"STRASSE", "Straße"}, "STRASSE"},
+  };
+  for (const Row& row : rows)
+    for (const std::string& name : row.names) mk(c, std::string(row.folder) + "/" + name);
   ProbeTree tree;
   tree.HandleNeeded();
   tree.ExpandNode(DriveNode(tree, 'C'));
-  // The one that the upper-cased path reaches.
-  EXPECT_EQ(ChildTexts(DriveNode(tree, 'C')), Texts{"DATA"});
+  for (const Row& row : rows) {
+    QTreeWidgetItem* folder = Child(DriveNode(tree, 'C'), row.folder);
+    ASSERT_NE(folder, nullptr) << row.folder;
+    tree.ReadSubDirs(folder);
+    EXPECT_EQ(ChildTexts(folder), Texts{row.listed}) << row.folder;
+  }
 }
 
 TEST_F(TreeTest, ReadOnStartAndWindowRecreation) {
@@ -314,7 +359,7 @@ TEST_F(TreeTest, ReadOnStartAndWindowRecreation) {
   tree.SetBorderStyle(bsNone);  // re-creates the window: rebuilt from the drive level
   EXPECT_EQ(tree.Directory(), "?");
   EXPECT_EQ(changes, 0);
-  EXPECT_EQ(tree.NodePaths(), (Texts{"uA:\\", "uC:\\", "uD:\\", "uN:\\"}));
+  EXPECT_EQ(EntryTexts(tree), (Texts{"uA:\\", "uC:\\", "uD:\\", "uN:\\"}));
   EXPECT_FALSE(DriveNode(tree, 'C')->isExpanded());
 }
 

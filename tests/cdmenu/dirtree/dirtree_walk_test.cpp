@@ -9,6 +9,8 @@ protected:
   WalkTest() {
     mk(c, "Games/Old");
     mk(c, "Program Files/Common Files");
+    mk(c, "Sort/Äpple");
+    mk(c, "Sort/Straße");
     SetDosAttribute(mk(c, "Games/Hidden"), "0x02");
   }
 };
@@ -16,7 +18,8 @@ protected:
 TEST_F(WalkTest, WritingDirectorySelectsThePathOrNothing) {
   struct Row {
     const char* written;
-    const char* read;  // what Directory reads afterwards
+    const char* read;             // what Directory reads afterwards
+    const char* before = nullptr;  // selected first
   };
   const Row rows[] = {
       {"c:\\", "C:\\"},
@@ -35,9 +38,16 @@ TEST_F(WalkTest, WritingDirectorySelectsThePathOrNothing) {
       {"games", "?"},
       {"\\\\server\\share", "?"},
       {"Q:\\", "?"},
+      // Letter case is folded for every letter; only ASCII letters are upper-cased.
+      {"c:\\sort\\äpple", "C:\\SORT\\ÄPPLE\\"},
+      {"c:\\sort\\strasse", "C:\\SORT\\STRAßE\\"},
+      // The walk reads C: and GAMES, then ends early: the selection stays.
+      {"c:\\games\\..\\games", "C:\\PROGRAM FILES\\", "c:\\program files"},
   };
   for (const Row& row : rows) {
     ProbeTree tree;
+    if (row.before) tree.SetDirectory(row.before);
+    const std::string start = tree.Directory();
     int changes = 0;
     tree.SetOnChange([&](Tdirtree* sender, QTreeWidgetItem* node) {
       EXPECT_EQ(sender, &tree);
@@ -46,7 +56,7 @@ TEST_F(WalkTest, WritingDirectorySelectsThePathOrNothing) {
     });
     tree.SetDirectory(row.written);
     EXPECT_EQ(tree.Directory(), row.read) << "writing \"" << row.written << '"';
-    EXPECT_EQ(changes, std::string(row.read) == "?" ? 0 : 1) << "writing \"" << row.written << '"';
+    EXPECT_EQ(changes, row.read == start ? 0 : 1) << "writing \"" << row.written << '"';
   }
 }
 

@@ -21,6 +21,15 @@ public:
 
 inline std::string Text(const QTreeWidgetItem* node) { return node->text(0).toStdString(); }
 
+// An entry as "u" (unread) or "i" (read) followed by its path.
+inline std::string EntryText(const NodeEntry& entry) { return (entry.read ? "i" : "u") + entry.path; }
+
+inline std::vector<std::string> EntryTexts(const Tdirtree& tree) {
+  std::vector<std::string> texts;
+  for (const NodeEntry& entry : tree.NodePaths()) texts.push_back(EntryText(entry));
+  return texts;
+}
+
 inline std::vector<std::string> ChildTexts(const QTreeWidgetItem* node) {
   std::vector<std::string> texts;
   for (int i = 0; i < node->childCount(); ++i) texts.push_back(Text(node->child(i)));
@@ -60,7 +69,7 @@ protected:
     for (int i = 0; i < tree.topLevelItemCount(); ++i) {
       QTreeWidgetItem* node = tree.topLevelItem(i);
       int index = node->data(0, Tdirtree::DataRole).toInt();
-      if (tree.NodePaths().at(static_cast<size_t>(index)).substr(1) == std::string(1, letter) + ":\\")
+      if (tree.NodePaths().at(static_cast<size_t>(index)).path == std::string(1, letter) + ":\\")
         return node;
     }
     return nullptr;
@@ -73,7 +82,7 @@ protected:
   }
 
   static std::string Entry(const Tdirtree& tree, const QTreeWidgetItem* node) {
-    return tree.NodePaths().at(static_cast<size_t>(node->data(0, Tdirtree::DataRole).toInt()));
+    return EntryText(tree.NodePaths().at(static_cast<size_t>(node->data(0, Tdirtree::DataRole).toInt())));
   }
 
   testing_support::TempPrefix prefix;

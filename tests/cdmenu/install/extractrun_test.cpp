@@ -5,20 +5,25 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
-#include <sys/mount.h>
-#include <unistd.h>
-
 #include "cdmenu/install/extractrun.h"
 #include "cdmenu/install/processdlg.h"
 #include "installfixture.h"
+#include "support/installtexts.h"
+#include "support/system.h"
+#include "support/widgets.h"
 
 namespace install_test {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using Tree = std::map<std::string, std::string>;
+using testing_support::Child;
+using testing_support::kArchiveNotFound;
+const char* const kSuccess = testing_support::kInstallSuccess;
 
-const char* const kSuccess = "Files extracted sucessfully";
+// The progress dialog's labels, as the user reads them.
+std::string Label(TProcessDlg* dlg, const char* name) { return Child<QLabel>(dlg, name).text().toStdString(); }
 
 class ExtractRunTest : public DiscFixture {
 protected:
@@ -51,10 +56,11 @@ TEST_F(ExtractRunTest, UnpacksWholeArchiveLikeUnrar) {
     testing_support::ScriptedMessageBoxes local;
     EXPECT_TRUE(Run(std::string("D:\\") + name));
     EXPECT_EQ(TreeOf(target), TreeOf(UnrarReference(archive, scratch.path() / name)));
-    ASSERT_EQ(local.calls().size(), 1u);
-    EXPECT_EQ(local.calls()[0].text, kSuccess);
-    EXPECT_EQ(local.calls()[0].caption, "Install");
-    EXPECT_EQ(local.calls()[0].flags, platform::MB_OK | platform::MB_ICONINFORMATION);
+    EXPECT_THAT(Texts(local.calls()), ElementsAre(kSuccess));
+    for (const auto& call : local.calls()) {
+      EXPECT_EQ(call.caption, "Install");
+      EXPECT_EQ(call.flags, platform::MB_OK | platform::MB_ICONINFORMATION);
+    }
     EXPECT_TRUE(progress.ProcessDlg.isNull()) << "the progress dialog outlived the run";
   }
 }
@@ -70,12 +76,12 @@ TEST_F(ExtractRunTest, UnpacksIntoRelativeAndNestedTargetFolder) {
 
 TEST_F(ExtractRunTest, ShowsMemberAndVolumeNames) {
   Copy({"stored.rar"});
+  RefreshEveryBlock everyMember;
   std::vector<std::pair<std::string, std::string>> seen;  // (ArcName, FileName)
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
     if (TProcessDlg* dlg = progress.ProcessDlg) {
-      std::pair<std::string, std::string> now{dlg->ArcName->text().toStdString(),
-                                              dlg->FileName->text().toStdString()};
+      std::pair<std::string, std::string> now{Label(dlg, "ArcName"), Label(dlg, "FileName")};
       if (seen.empty() || seen.back() != now) seen.push_back(now);
     }
   });
@@ -93,7 +99,7 @@ TEST_F(ExtractRunTest, NonAsciiNamesShowAndLandInUtf8) {
   std::vector<std::string> names;
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (TProcessDlg* dlg = progress.ProcessDlg) names.push_back(dlg->FileName->text().toStdString());
+    if (TProcessDlg* dlg = progress.ProcessDlg) names.push_back(Label(dlg, "FileName"));
   });
   watch.start(0);
   EXPECT_TRUE(Run("D:\\names.rar"));
@@ -102,13 +108,151 @@ TEST_F(ExtractRunTest, NonAsciiNamesShowAndLandInUtf8) {
   EXPECT_NE(std::find(names.begin(), names.end(), "DATA/\u00c4ndring \u00dc.txt"), names.end());
 }
 
+// Names from DOS and Windows archives in their code page land and show in UTF-8
+// as Windows shows them; names from Unix that are not UTF-8 read as Windows-1252.
+TEST_F(ExtractRunTest, NamesFromDosAndWindowsLandAndShowInUtf8) {
+  const std::string folder = "\u00c5sa", file = folder + "/\u00e4rlig \u00f6l.txt";
+  const Tree windowsNames = {{folder, "<dir>"},
+                             {file, "\u00c5sa \u00e4rlig \u00f6l\r\n"},
+                             {"Caf\u00e9 \u00f6l \u00bd.txt", "half\r\n"},
+                             {"DATA", "<dir>"},
+                             {"DATA/SOUND", "<dir>"},
+                             {"DATA/SOUND/INTRO.WAV", ""}};
+  struct Row {
+    const char* archive;
+    Tree tree;
+    std::string shown;  // a member name the dialog shows
+  } rows[] = {
+      {"names-oem-dos.rar", windowsNames, file},
+      {"names-oem-win.rar", windowsNames, file},
+      {"names-ansi-dos.rar", windowsNames, file},
+      {"names-ansi-win.rar", windowsNames, file},
+      {"names-unix.rar", {{"Gr\u00fc\u00dfe.txt", "utf-8\n"}, {"Gr\u00fc\u00dfe-latin1.txt", "latin-1\n"}},
+       "Gr\u00fc\u00dfe-latin1.txt"},
+  };
+  RefreshEveryBlock everyMember;
+  for (auto& row : rows) {
+    SCOPED_TRACE(row.archive);
+    CopyFrom("rar4", {row.archive});
+    fs::remove_all(target);
+    fs::create_directories(target);
+    std::vector<std::string> names;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (TProcessDlg* dlg = progress.ProcessDlg) names.push_back(Label(dlg, "FileName"));
+    });
+    watch.start(0);
+    testing_support::ScriptedMessageBoxes local;
+    EXPECT_TRUE(Run(std::string("D:\\") + row.archive));
+    EXPECT_THAT(Texts(local.calls()), ElementsAre(kSuccess));
+    Tree tree = TreeOf(target);
+    if (tree.count("DATA/SOUND/INTRO.WAV")) tree["DATA/SOUND/INTRO.WAV"].clear();  // its bytes are not the point
+    EXPECT_EQ(tree, row.tree);
+    EXPECT_NE(std::find(names.begin(), names.end(), row.shown), names.end()) << "the dialog showed the name";
+  }
+}
+
+// Members land where Windows puts them: an entry whose name differs only in
+// letter case, any letter, is reused rather than doubled.
+TEST_F(ExtractRunTest, EntriesDifferingOnlyInLetterCaseAreReused) {
+  Copy({"stored.rar"});
+  CopyFrom("rar4", {"names-oem-win.rar"});
+  fs::create_directories(target / "Data" / "Sound");
+  std::ofstream(target / "readme.txt") << "an older readme";
+  fs::create_directories(target / "\u00e5SA");  // a small a with ring
+  EXPECT_TRUE(Run("D:\\stored.rar"));
+  EXPECT_TRUE(Run("D:\\names-oem-win.rar"));
+  EXPECT_THAT(Texts(boxes.calls()), ElementsAre(kSuccess, kSuccess));
+  Tree tree = TreeOf(target);
+  std::vector<std::string> names;
+  for (auto& [name, value] : tree) names.push_back(name);
+  EXPECT_THAT(names, ::testing::UnorderedElementsAre(
+                         "readme.txt", "Data", "Data/Sound", "Data/Sound/INTRO.WAV", "Data/EMPTY.TXT",
+                         "Data/EMPTYDIR", "\u00e5SA", "\u00e5SA/\u00e4rlig \u00f6l.txt",
+                         "Caf\u00e9 \u00f6l \u00bd.txt"));
+  EXPECT_EQ(tree["readme.txt"].substr(0, 20), "Welcome to the game.");
+}
+
+// An archive that lost its end (a single one, or the last volume of a set) never
+// reports success: the library ends its headers as at the real end, so the run
+// looks at how the volume ends. What was written stays. Whole archives succeed,
+// also those of RAR 2.x, which wrote no end-of-archive block.
+TEST_F(ExtractRunTest, ArchiveCutShortSaysSoAndKeepsWhatWasWritten) {
+  using testing_support::kUnexpectedEnd;
+  const std::vector<std::string> kWhole = {kSuccess};
+  struct Row {
+    const char* folder;
+    std::vector<const char*> volumes;  // the first is opened
+    std::vector<std::string> texts;
+    std::vector<const char*> written;  // files that must be there afterwards
+    std::vector<const char*> missing;  // files that must not
+  } rows[] = {
+      {"rar-cut", {"cut-end.rar"}, {kUnexpectedEnd}, {"README.TXT", "DATA/SOUND/INTRO.WAV", "DATA/EMPTY.TXT"}, {}},
+      {"rar-cut", {"cut-member.rar"}, {kUnexpectedEnd}, {"README.TXT"}, {"DATA/SOUND/INTRO.WAV"}},
+      {"rar-cut", {"cut-header.rar"}, {kUnexpectedEnd}, {"README.TXT"}, {"DATA/SOUND/INTRO.WAV"}},
+      {"rar-cut", {"cut-set.part1.rar", "cut-set.part2.rar", "cut-set.part3.rar"}, {kUnexpectedEnd},
+       {"DATA/MOVIE.BIN", "DATA/ZLAST.TXT"}, {}},
+      {"rar4", {"cut-end.rar"}, {kUnexpectedEnd}, {"README.TXT", "DATA/LEVELS.DAT", "DATA/ZLAST.TXT"}, {}},
+      {"rar4", {"cut-member.rar"}, {kUnexpectedEnd}, {"README.TXT"}, {"DATA/LEVELS.DAT"}},
+      // The library reads the half header as one of an unknown method.
+      {"rar4", {"cut-header.rar"}, {"Unknown archive format"}, {"README.TXT"}, {"DATA/LEVELS.DAT"}},
+      {"rar4", {"cut-data.rar"}, {"CRC error"}, {"README.TXT", "DATA/LEVELS.DAT"}, {}},
+      {"rar4", {"cut-set.part1.rar", "cut-set.part2.rar"}, {kUnexpectedEnd},
+       {"DATA/SMALL.TXT", "DATA/MOVIE.BIN", "DATA/ZLAST.TXT"}, {}},
+      {"rar4", {"whole.rar"}, kWhole, {"README.TXT", "DATA/LEVELS.DAT", "DATA/ZLAST.TXT"}, {}},
+      {"rar4", {"set.part1.rar", "set.part2.rar"}, kWhole, {"DATA/SMALL.TXT", "DATA/MOVIE.BIN", "DATA/ZLAST.TXT"}, {}},
+      {"rar4", {"names-oem-dos.rar"}, kWhole, {"DATA/SOUND/INTRO.WAV"}, {}},
+  };
+  for (auto& row : rows) {
+    SCOPED_TRACE(std::string(row.folder) + "/" + row.volumes.front());
+    for (const char* volume : row.volumes) CopyFrom(row.folder, {volume});
+    fs::remove_all(target);
+    fs::create_directories(target);
+    testing_support::ScriptedMessageBoxes local;
+    EXPECT_TRUE(Run(std::string("D:\\") + row.volumes.front()));
+    EXPECT_EQ(Texts(local.calls()), row.texts);
+    for (auto& call : local.calls()) {
+      if (call.text != kSuccess) {
+        EXPECT_EQ(call.flags, platform::MB_OK | platform::MB_ICONERROR);
+      }
+    }
+    for (const char* file : row.written) EXPECT_TRUE(fs::is_regular_file(target / file)) << file;
+    for (const char* file : row.missing) EXPECT_FALSE(fs::exists(target / file)) << file;
+  }
+}
+
+// A password-protected archive is never asked a password for (the disc format has
+// none); the run stops, withholds success and says why.
+TEST_F(ExtractRunTest, EncryptedArchivesSayWhyTheyStop) {
+  const std::string needed = "Archive is encrypted; a password is needed";
+  struct Row {
+    const char* archive;
+    std::vector<std::string> texts;
+  } rows[] = {
+      {"locked-data.rar", {needed}},     // when unpacking its first member
+      {"locked-headers.rar", {needed}},  // when reading its first header
+  };
+  for (auto& row : rows) {
+    SCOPED_TRACE(row.archive);
+    CopyFrom("rar-locked", {row.archive});
+    testing_support::ScriptedMessageBoxes local;
+    EXPECT_TRUE(Run(std::string("D:\\") + row.archive));
+    EXPECT_EQ(Texts(local.calls()), row.texts);
+    for (auto& call : local.calls()) {
+      EXPECT_EQ(call.caption, "Error");
+      EXPECT_EQ(call.flags, platform::MB_OK | platform::MB_ICONERROR);
+    }
+    EXPECT_FALSE(fs::exists(target / "DATA" / "SECRET.TXT"));
+  }
+}
+
 TEST_F(ExtractRunTest, VolumeSetShowsEachVolumeAndUnpacksLikeUnrar) {
   fs::path first = CopySet();
   std::vector<std::string> volumes;
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
     if (TProcessDlg* dlg = progress.ProcessDlg) {
-      std::string now = dlg->ArcName->text().toStdString();
+      std::string now = Label(dlg, "ArcName");
       if (volumes.empty() || volumes.back() != now) volumes.push_back(now);
     }
   });
@@ -140,9 +284,9 @@ TEST_F(ExtractRunTest, ArchiveThatCannotBeOpenedIsReported) {
     const char* archive;
     std::vector<std::string> texts;
   } rows[] = {
-      {"D:\\", {"Can't find file to extract.\rProcess stopped..."}},  // Rar empty: the folder
-      {"D:\\MISSING.RAR", {"Can't find file to extract.\rProcess stopped..."}},
-      {"D:\\FOLDER.RAR", {"Can't find file to extract.\rProcess stopped..."}},
+      {"D:\\", {kArchiveNotFound}},  // Rar empty: the folder
+      {"D:\\MISSING.RAR", {kArchiveNotFound}},
+      {"D:\\FOLDER.RAR", {kArchiveNotFound}},
       {"D:\\EMPTY.RAR", {"D:\\EMPTY.RAR is not RAR archive"}},
       {"D:\\text.rar", {"D:\\text.rar is not RAR archive"}},
   };
@@ -191,7 +335,7 @@ TEST_F(ExtractRunTest, CancelHidesDialogAtOnceAndStopsWithoutSuccess) {
   AtFirstPump([&](TProcessDlg* dlg) {
     ASSERT_TRUE(dlg);
     ASSERT_TRUE(dlg->isVisible());
-    dlg->CancelBtn->click();
+    Child<QPushButton>(dlg, "CancelBtn").click();
     hiddenAtOnce = !dlg->isVisible();
   });
   EXPECT_TRUE(Run("D:\\game.rar"));
@@ -209,7 +353,7 @@ TEST_F(ExtractRunTest, CloseBoxAndEscapeOnlyHide) {
     EXPECT_TRUE(dlg->isVisible()) << "Escape does nothing";
     dlg->close();
     EXPECT_FALSE(dlg->isVisible());
-    EXPECT_EQ(dlg->CancelTag(), 0);
+    EXPECT_FALSE(dlg->CancelRequested());
   });
   EXPECT_TRUE(Run("D:\\stored.rar"));
   EXPECT_THAT(Texts(boxes.calls()), ElementsAre(kSuccess));
@@ -254,14 +398,9 @@ TEST_F(ExtractRunTest, OwnerGoneDuringRunEndsQuietly) {
 // A full disk: a 1 MiB file system mounted for the test (needs root).
 TEST_F(ExtractRunTest, FullDiskGivesWriteError) {
   Copy({"game.rar"});
-  fs::path small = scratch.path() / "small";
-  fs::create_directories(small);
-  if (geteuid() != 0 || ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=1m") != 0)
-    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root and mount rights)";
-  struct Unmount {
-    fs::path at;
-    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-  } unmount{small};
+  fs::path small = scratch.mkdir("small");
+  testing_support::ScopedTmpfs mount(small, "size=1m");
+  if (!mount.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root and mount rights)";
   prefix.addDrive('E', small, "hd", false);
   EXPECT_TRUE(Run("D:\\game.rar", "E:\\"));
   EXPECT_THAT(Texts(boxes.calls()), ElementsAre("Write error"));

@@ -9,13 +9,14 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <sys/mount.h>
-#include <unistd.h>
 
 #include "cdmenu/install/installdlg.h"
 #include "cdmenu/install/processdlg.h"
 #include "cdmenu/menu/mainform.h"
 #include "installfixture.h"
+#include "support/installtexts.h"
+#include "support/system.h"
+#include "support/widgets.h"
 
 namespace install_test {
 namespace {
@@ -23,19 +24,10 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-const char* const kSuccess = "Files extracted sucessfully";
-
-// Open descriptors of this process on files below `folder`.
-int OpenFilesUnder(const fs::path& folder) {
-  int count = 0;
-  std::string prefix = fs::canonical(folder).string() + "/";
-  for (auto& entry : fs::directory_iterator("/proc/self/fd")) {
-    std::error_code error;
-    fs::path target = fs::read_symlink(entry.path(), error);
-    if (!error && target.string().rfind(prefix, 0) == 0) ++count;
-  }
-  return count;
-}
+using testing_support::Child;
+using testing_support::OpenFilesUnder;
+using testing_support::ScopedTmpfs;
+const char* const kSuccess = testing_support::kInstallSuccess;
 
 // A tree with each file's bytes cut to their size and a hash, so that failures stay readable.
 std::map<std::string, std::string> Summary(const std::map<std::string, std::string>& tree) {
@@ -48,22 +40,6 @@ std::map<std::string, std::string> Summary(const std::map<std::string, std::stri
 }
 
 std::map<std::string, std::string> Digest(const fs::path& root) { return Summary(TreeOf(root)); }
-
-// A tmpfs mounted over `at` with `options` for the life of the object (needs root).
-class ScopedMount {
-public:
-  ScopedMount(const fs::path& at, const char* options) : at_(at) {
-    mounted_ = geteuid() == 0 && ::mount("tmpfs", at.c_str(), "tmpfs", 0, options) == 0;
-  }
-  ~ScopedMount() {
-    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-
-private:
-  fs::path at_;
-  bool mounted_ = false;
-};
 
 class FaultRunTest : public DiscFixture {
 protected:
@@ -92,20 +68,23 @@ protected:
     bool done = !during;
     QObject::connect(&poll, &QTimer::timeout, [&] {
       if (auto* dlg = qobject_cast<TInstallDlg*>(QApplication::activeModalWidget());
-          dlg && dlg->isVisible() && dlg->ModalResult == TInstallDlg::mrNone) {
+          dlg && dlg->isVisible() && dlg->ModalResult() == TInstallDlg::mrNone) {
         ++dialogs;
-        dlg->Edit1->setText(QString::fromStdString(folder));
-        dlg->Button1->click();
+        Child<QLineEdit>(dlg, "Edit1").setText(QString::fromStdString(folder));
+        Child<QPushButton>(dlg, "Button1").click();
         return;
       }
       if (!done && form && form->ProcessDlg) done = during(form->ProcessDlg);
     });
     poll.start(0);
-    QTest::mouseClick(form->InstallButton, Qt::LeftButton);
+    QTest::mouseClick(Button("InstallButton"), Qt::LeftButton);
   }
 
+  // A menu button, found by its object name.
+  TColorPanel* Button(const char* name) const { return form->findChild<TColorPanel*>(name); }
+
   // The member the run shows, and how far into it it is.
-  std::string Member() const { return form->ProcessDlg->FileName->text().toStdString(); }
+  std::string Member() const { return Child<QLabel>(form->ProcessDlg, "FileName").text().toStdString(); }
   double Percent() const { return form->ProgressPercent; }
 
   // A later hover and click still work: the hover colour comes, and Diz starts Notepad.
@@ -113,16 +92,18 @@ protected:
     ASSERT_TRUE(form);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     QTest::mouseMove(form.get(), {400, 400});
-    QTest::mouseMove(form.get(), form->InstallButton->geometry().topLeft() + QPoint(20, 10));
-    EXPECT_EQ(form->InstallButton->Color(), QColor(0xFF, 0, 0)) << "hover after the run";
+    QTest::mouseMove(form.get(), Button("InstallButton")->geometry().topLeft() + QPoint(20, 10));
+    EXPECT_EQ(Button("InstallButton")->Color(), QColor(0xFF, 0, 0)) << "hover after the run";
     QTest::mouseMove(form.get(), {400, 400});
     testing_support::ScopedEnv path("PATH", bin.string());
     testing_support::RecordedLaunches launches;
-    QTest::mouseClick(form->DizButton, Qt::LeftButton);
+    QTest::mouseClick(Button("DizButton"), Qt::LeftButton);
     EXPECT_EQ(launches.launches().size(), 1u) << "click after the run";
     EXPECT_FALSE(form->InstallRunning());
   }
 
+  // The tests act at given members and blocks.
+  RefreshEveryBlock everyBlock;
   std::unique_ptr<TMainForm> form;
   fs::path bin;
   int dialogs = 0;
@@ -140,7 +121,7 @@ TEST_F(FaultRunTest, FullDiskGivesWriteErrorAndKeepsEarlierMembers) {
   fs::path archive = Copy({"game.rar"});
   auto reference = Digest(UnrarReference(archive, scratch.path()));
   fs::path small = scratch.mkdir("small");
-  ScopedMount mount(small, "size=1m");
+  ScopedTmpfs mount(small, "size=1m");
   if (!mount.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root and mount rights)";
   prefix.addDrive('E', small, "hd", false);
   OpenMenu("game.rar");
@@ -159,7 +140,7 @@ TEST_F(FaultRunTest, FolderTurnedReadOnlyMidwayGivesCreateError) {
   auto reference = Digest(UnrarReference(archive, scratch.path()));
   fs::path folder = scratch.mkdir("ro");
   // Root writes past permission bits: a read-only mount stands for the medium then.
-  ScopedMount mount(folder, "size=16m");
+  ScopedTmpfs mount(folder, "size=16m");
   if (geteuid() == 0 && !mount.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
   prefix.addDrive('E', folder, "hd", false);
   OpenMenu("game.rar");
@@ -168,7 +149,7 @@ TEST_F(FaultRunTest, FolderTurnedReadOnlyMidwayGivesCreateError) {
     // Between members: the second one is shown and not begun.
     if (Member() != "DATA/SOUND/INTRO.WAV") return false;
     if (mount.mounted())
-      readOnly = ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=16m") == 0;
+      readOnly = mount.RemountReadOnly("size=16m");
     else
       readOnly = (fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write |
                                               fs::perms::others_write, fs::perm_options::remove),
@@ -211,8 +192,8 @@ TEST_F(FaultRunTest, CancelInAMemberSpanningVolumesClosesThemAll) {
   auto reference = Digest(UnrarReference(first, scratch.path()));
   OpenMenu("set.part1.rar");
   Install("C:\\", [&](TProcessDlg* dlg) {
-    if (dlg->ArcName->text() != "set.part2.rar" || Percent() == 0) return false;
-    dlg->CancelBtn->click();
+    if (Child<QLabel>(dlg, "ArcName").text() != "set.part2.rar" || Percent() == 0) return false;
+    Child<QPushButton>(dlg, "CancelBtn").click();
     return true;
   });
   EXPECT_THAT(boxes.calls(), IsEmpty());
@@ -249,7 +230,7 @@ TEST_F(FaultRunTest, CancelAtSeveralPointsKeepsWhatWasDoneAndNeverSucceeds) {
     bool hidden = false;
     Install("C:\\", [&](TProcessDlg* dlg) {
       if (Member() != row.member || Percent() < row.percent) return false;
-      dlg->CancelBtn->click();
+      Child<QPushButton>(dlg, "CancelBtn").click();
       hidden = !dlg->isVisible();
       return true;
     });
@@ -273,7 +254,7 @@ TEST_F(FaultRunTest, QuitDuringTheRunClosesTheMenuWhenTheRunIsOver) {
   bool stillOpen = false;
   Install("C:\\", [&](TProcessDlg*) {
     if (Member() != "DATA/LEVELS.DAT" || Percent() < 30) return false;
-    QTest::mouseClick(form->QuitButton, Qt::LeftButton);
+    QTest::mouseClick(Button("QuitButton"), Qt::LeftButton);
     stillOpen = form->isVisible();
     return true;
   });
@@ -291,7 +272,7 @@ TEST_F(FaultRunTest, SecondInstallClickDuringTheRunIsIgnored) {
   OpenMenu("game.rar");
   Install("C:\\", [&](TProcessDlg*) {
     if (Member() != "DATA/LEVELS.DAT" || Percent() < 30) return false;
-    QTest::mouseClick(form->InstallButton, Qt::LeftButton);
+    QTest::mouseClick(Button("InstallButton"), Qt::LeftButton);
     return true;
   });
   EXPECT_EQ(dialogs, 1) << "a second directory dialog came up";

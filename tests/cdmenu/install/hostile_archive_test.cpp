@@ -9,6 +9,7 @@
 #include "cdmenu/install/extractrun.h"
 #include "cdmenu/install/unrararchive.h"
 #include "installfixture.h"
+#include "support/installtexts.h"
 
 namespace install_test {
 namespace {
@@ -17,7 +18,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Tree = std::map<std::string, std::string>;
 
-const char* const kSuccess = "Files extracted sucessfully";
+const char* const kSuccess = testing_support::kInstallSuccess;
 const std::string kPayload = "written by a hostile archive\r\n";
 // Where the archives' absolute names and links point (see tests/data/rar-hostile).
 const fs::path kAbsolute = "/tmp/cdmenu-hostile";
@@ -45,10 +46,23 @@ Tree Listing(const fs::path& root, const fs::path& skip = {}) {
   return tree;
 }
 
+// The absolute folder is shared by the whole machine: tests that look at it wait
+// for each other, here and in other build folders.
+struct AbsoluteFolderLock {
+  int fd = ::open("/tmp/cdmenu-hostile.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  AbsoluteFolderLock() {
+    if (fd >= 0) ::flock(fd, LOCK_EX);
+  }
+  ~AbsoluteFolderLock() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
 // The install folder (drive E:) lies three levels below a sandbox, so names that
 // climb three levels land in the sandbox, where a file waits to be overwritten.
 class HostileArchiveTest : public DiscFixture {
 protected:
+  AbsoluteFolderLock lock;
   HostileArchiveTest() {
     sandbox = scratch.mkdir("sandbox");
     install = sandbox / "one" / "two" / "three";
@@ -78,21 +92,14 @@ protected:
     auto opened = unrar::Archive::OpenForExtraction(archive.string(), openResult);
     ASSERT_TRUE(opened) << openResult;
     unrar::Header header;
-    while (opened->ReadHeader(header) == 0) opened->Extract(install.string() + "/");
+    while (opened->ReadHeader(header) == 0) opened->ExtractUnderStoredName(install.string() + "/");
   }
 
   fs::path sandbox, install;
   InstallProgress progress;
 };
 
-// The absolute folder is shared by the whole machine: one test case uses it, and
-// runs of it in other build folders wait for each other.
 TEST_F(HostileArchiveTest, NamesAndLinksFromTheArchiveStayInsideTheFolder) {
-  struct Lock {
-    int fd = ::open("/tmp/cdmenu-hostile.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    Lock() { if (fd >= 0) ::flock(fd, LOCK_EX); }
-    ~Lock() { if (fd >= 0) ::close(fd); }
-  } lock;
   fs::remove_all(kAbsolute);
   fs::create_directories(kAbsolute);
   std::ofstream(kAbsolute / "VICTIM.TXT") << "precious";
@@ -101,10 +108,12 @@ TEST_F(HostileArchiveTest, NamesAndLinksFromTheArchiveStayInsideTheFolder) {
   } removeAbsolute;
 
   const std::string& pay = kPayload;
+  const std::string oemA = "\u00c5";  // A with ring, as the code pages' byte decodes
   struct Row {
     const char* archive;
     Tree inside;  // besides FIRST.TXT
     bool finished;  // LAST.TXT unpacked and success shown
+    std::vector<std::string> failure = {};  // the message when not finished
   } rows[] = {
       // Leading "../", "/" and "//server/share/" are cut off; a "/../" inside cuts
       // what stands before it.
@@ -134,9 +143,18 @@ TEST_F(HostileArchiveTest, NamesAndLinksFromTheArchiveStayInsideTheFolder) {
        {{"A", "<dir>"}, {"A/B", "-> .."}, {"B", "<dir>"}, {"B/ESCAPE.TXT", pay}},
        true},
       {"hardlink.rar", {{"HARD.TXT", pay}}, true},
-      // The library refuses to copy a file from outside, with a code that has no
-      // message: the run stops there, silently and without success.
-      {"filecopy.rar", {}, false},
+      // The library refuses to copy a file from outside: the run stops there,
+      // without success, and says why.
+      {"filecopy.rar", {}, false, {"A file reference in the archive cannot be resolved"}},
+      // Names in a DOS or Windows code page: decoded first, then shortened the same
+      // way; decoding never makes a separator or a dot.
+      {"dos-dotdot.rar", {{oemA + "SCAPE.TXT", pay}}, true},
+      {"dos-absolute.rar",
+       {{"tmp", "<dir>"}, {"tmp/cdmenu-hostile", "<dir>"}, {"tmp/cdmenu-hostile/" + oemA + "BS.TXT", pay}},
+       true},
+      {"dos-drive.rar", {{oemA + "SCAPE.TXT", pay}}, true},
+      {"dos-overlong.rar", {{"..\u00c0\u00af..\u00c0\u00af..\u00c0\u00afESCAPE.TXT", pay}}, true},
+      {"win-ansi-dotdot.rar", {{oemA + "SCAPE.TXT", pay}}, true},
   };
   for (auto& row : rows) {
     SCOPED_TRACE(row.archive);
@@ -151,13 +169,14 @@ TEST_F(HostileArchiveTest, NamesAndLinksFromTheArchiveStayInsideTheFolder) {
     inside["FIRST.TXT"] = "first member\r\n";
     if (row.finished) inside["LAST.TXT"] = "last member\r\n";
     EXPECT_EQ(Listing(install), inside);
-    if (row.finished)
+    if (row.finished) {
       EXPECT_THAT(Texts(local.calls()), ElementsAre(kSuccess));
-    else
-      EXPECT_THAT(local.calls(), IsEmpty());
+    } else {
+      EXPECT_EQ(Texts(local.calls()), row.failure);
+    }
 
-    // Every one of these is stopped by the library itself, without our run's
-    // removal of links on member paths.
+    // Every one of these is stopped by the library itself, without our member
+    // rules (shortening, links removed on the way).
     FreshInstallFolder();
     RunLibraryAlone(disc / row.archive);
     EXPECT_EQ(Outside(), before) << "the library alone wrote outside the install folder";
@@ -197,6 +216,69 @@ TEST_F(HostileArchiveTest, LinksPlantedBeforeTheRunAreReplacedNotFollowed) {
     EXPECT_THAT(Texts(local.calls()), ElementsAre(kSuccess));
     EXPECT_EQ(Outside(), before) << "written outside the install folder";
     EXPECT_EQ(Listing(install), reference) << "links left standing in place of members";
+  }
+}
+
+// Members reuse an entry whose name differs only in letter case; a link standing
+// under such a name is removed as any other, and never followed.
+TEST_F(HostileArchiveTest, LinksPlantedUnderAnotherLetterCaseAreReplacedNotFollowed) {
+  fs::path archive = Copy({"stored.rar"});
+  fs::copy_file(DataDir() / "rar4" / "names-oem-dos.rar", disc / "names.rar");
+  Tree reference = Listing(UnrarReference(archive, scratch.path()));
+  // The reference with the archive's DATA under the name `folder`.
+  auto renamed = [&](const std::string& folder) {
+    Tree tree;
+    for (auto& [name, value] : reference)
+      tree[name.rfind("DATA", 0) == 0 ? folder + name.substr(4) : name] = value;
+    return tree;
+  };
+  fs::path elsewhere = sandbox / "ELSEWHERE";
+  const std::string aRing = "\u00e5sa";  // "asa" with a small a-ring: the folder's name in another case
+  struct Row {
+    const char* archive;
+    std::string realFolder;  // made before the link, "" for none
+    std::string link;
+    fs::path to;
+    Tree inside;
+  } rows[] = {
+      {"stored.rar", "", "data", elsewhere, renamed("data")},
+      {"stored.rar", "", "readme.txt", sandbox / "VICTIM.TXT",
+       [&] {
+         Tree tree = reference;
+         tree["readme.txt"] = tree["README.TXT"];
+         tree.erase("README.TXT");
+         return tree;
+       }()},
+      {"stored.rar", "Data", "Data/sound", elsewhere,
+       [&] {
+         Tree tree = renamed("Data");
+         for (auto name : {"SOUND", "SOUND/INTRO.WAV"}) {
+           tree[std::string("Data/sound") + (name + 5)] = tree[std::string("Data/") + name];
+           tree.erase(std::string("Data/") + name);
+         }
+         return tree;
+       }()},
+      {"names.rar", "", aRing, elsewhere, {}},
+  };
+  for (auto& row : rows) {
+    SCOPED_TRACE(std::string(row.archive) + ": " + row.link + " -> " + row.to.string());
+    FreshInstallFolder();
+    fs::remove_all(elsewhere);
+    fs::create_directories(elsewhere);
+    if (!row.realFolder.empty()) fs::create_directories(install / row.realFolder);
+    fs::create_symlink(row.to, install / row.link);
+    Tree before = Outside();
+    testing_support::ScriptedMessageBoxes local;
+    EXPECT_TRUE(Run(std::string("D:\\") + row.archive));
+    EXPECT_THAT(Texts(local.calls()), ElementsAre(kSuccess));
+    EXPECT_EQ(Outside(), before) << "written outside the install folder";
+    Tree inside = Listing(install);
+    if (row.inside.empty()) {
+      EXPECT_EQ(inside[row.link], "<dir>") << "the link was left standing";
+      EXPECT_EQ(inside[row.link + "/\u00e4rlig \u00f6l.txt"], "\u00c5sa \u00e4rlig \u00f6l\r\n");
+    } else {
+      EXPECT_EQ(inside, row.inside);
+    }
   }
 }
 

@@ -11,11 +11,17 @@
 #include "cdmenu/dirtree/dirtree.h"
 #include "cdmenu/install/installdlg.h"
 #include "support/testsupport.h"
+#include "support/widgets.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Child;
 using testing_support::ScriptedMessageBoxes;
+
+QLineEdit& Edit1(const TInstallDlg& dlg) { return Child<QLineEdit>(&dlg, "Edit1"); }
+QPushButton& Button(const TInstallDlg& dlg, const char* name) { return Child<QPushButton>(&dlg, name); }
+Tdirtree& DirTree(const TInstallDlg& dlg) { return Child<Tdirtree>(&dlg, "DirTree"); }
 using platform::IDNO;
 using platform::IDYES;
 
@@ -30,18 +36,18 @@ TEST_F(InstallDlgTest, FormOpensOnDriveC) {
   TInstallDlg dlg(nullptr);
   EXPECT_EQ(dlg.windowTitle(), "Choose Directory");
   EXPECT_EQ(dlg.size(), QSize(250, 266));
-  EXPECT_EQ(dlg.Edit1->text(), "C:\\");
-  EXPECT_EQ(dlg.Edit1->geometry(), QRect(18, 50, 222, 21));
-  EXPECT_EQ(dlg.DirTree->geometry(), QRect(16, 94, 140, 159));
-  EXPECT_EQ(dlg.Label1->text(), "Please choose the directory for installation.");
-  EXPECT_EQ(dlg.Label2->buddy(), dlg.Edit1);
-  EXPECT_TRUE(dlg.Button1->isDefault());
-  EXPECT_EQ(dlg.Button1->text(), "OK");
-  EXPECT_EQ(dlg.Button2->text(), "Cancel");
+  EXPECT_EQ(Edit1(dlg).text(), "C:\\");
+  EXPECT_EQ(Edit1(dlg).geometry(), QRect(18, 50, 222, 21));
+  EXPECT_EQ(DirTree(dlg).geometry(), QRect(16, 94, 140, 159));
+  EXPECT_EQ(Child<QLabel>(&dlg, "Label1").text(), "Please choose the directory for installation.");
+  EXPECT_EQ(Child<QLabel>(&dlg, "Label2").buddy(), &Edit1(dlg));
+  EXPECT_TRUE(Button(dlg, "Button1").isDefault());
+  EXPECT_EQ(Button(dlg, "Button1").text(), "OK");
+  EXPECT_EQ(Button(dlg, "Button2").text(), "Cancel");
   // Tab order: Edit1, OK, Cancel, tree.
-  EXPECT_EQ(dlg.Edit1->nextInFocusChain(), dlg.Button1);
-  EXPECT_EQ(dlg.Button1->nextInFocusChain(), dlg.Button2);
-  EXPECT_EQ(dlg.Button2->nextInFocusChain(), dlg.DirTree);
+  EXPECT_EQ(Edit1(dlg).nextInFocusChain(), &Button(dlg, "Button1"));
+  EXPECT_EQ(Button(dlg, "Button1").nextInFocusChain(), &Button(dlg, "Button2"));
+  EXPECT_EQ(Button(dlg, "Button2").nextInFocusChain(), &DirTree(dlg));
 }
 
 TEST_F(InstallDlgTest, OkRules) {
@@ -72,10 +78,10 @@ TEST_F(InstallDlgTest, OkRules) {
     SCOPED_TRACE(row.name);
     TInstallDlg dlg(nullptr);
     dlg.show();
-    dlg.Edit1->setText(QString::fromStdString(row.path));
+    Edit1(dlg).setText(QString::fromStdString(row.path));
     ScriptedMessageBoxes boxes;
     for (int a : row.answers) boxes.answer(a);
-    dlg.Button1->click();
+    Button(dlg, "Button1").click();
     std::vector<std::string> texts;
     for (auto& call : boxes.calls()) texts.push_back(call.text);
     EXPECT_EQ(texts, row.texts);
@@ -91,7 +97,7 @@ TEST_F(InstallDlgTest, OkRules) {
     if (row.closes) {
       EXPECT_EQ(dlg.result(), TInstallDlg::mrOk);
     }
-    EXPECT_EQ(dlg.Edit1->text().toStdString(), row.path) << "the edit keeps the path";
+    EXPECT_EQ(Edit1(dlg).text().toStdString(), row.path) << "the edit keeps the path";
     if (row.created) {
       EXPECT_TRUE(fs::is_directory(c / row.created));
     }
@@ -104,48 +110,77 @@ TEST_F(InstallDlgTest, TreeSelectionReplacesTypedText) {
   fs::create_directories(c / "GAMES");
   TInstallDlg dlg(nullptr);
   dlg.show();
-  dlg.Edit1->setText("C:\\TYPED");
-  dlg.DirTree->SetDirectory("C:\\GAMES\\");
-  EXPECT_EQ(dlg.Edit1->text(), "C:\\GAMES\\");
+  Edit1(dlg).setText("C:\\TYPED");
+  DirTree(dlg).SetDirectory("C:\\GAMES\\");
+  EXPECT_EQ(Edit1(dlg).text(), "C:\\GAMES\\");
 }
 
 TEST(InstallDlgNoDriveC, StartsEmptyAndNoSelectionGivesQuestionMark) {
   testing_support::TempPrefix prefix;
   prefix.addDrive('D', std::string("hd"));
   TInstallDlg dlg(nullptr);
-  EXPECT_EQ(dlg.Edit1->text(), "");
+  EXPECT_EQ(Edit1(dlg).text(), "");
   dlg.show();
-  dlg.DirTreeChange(dlg.DirTree, nullptr);
-  EXPECT_EQ(dlg.Edit1->text(), "?");
+  dlg.DirTreeChange(&DirTree(dlg), nullptr);
+  EXPECT_EQ(Edit1(dlg).text(), "?");
   ScriptedMessageBoxes boxes;
   boxes.answer(IDYES);
-  dlg.Button1->click();
+  Button(dlg, "Button1").click();
   ASSERT_EQ(boxes.calls().size(), 2u);
   EXPECT_EQ(boxes.calls()[0].text, "Directory ? doesn't exist. Create It ?");
   EXPECT_EQ(boxes.calls()[1].text, "Directory creation failed...");
   EXPECT_TRUE(dlg.isVisible());
 }
 
+// Keys go to the widget that has the focus, as the keyboard sends them.
+void Keys(std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys) {
+  for (auto [key, modifiers] : keys) QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
+
 TEST_F(InstallDlgTest, KeysOfTheModalLoop) {
+  const auto tab = std::pair{Qt::Key_Tab, kNone};
+  const auto enter = std::pair{Qt::Key_Return, kNone};
+  const auto keypadEnter = std::pair{Qt::Key_Enter, Qt::KeyboardModifiers(Qt::KeypadModifier)};
   struct Row {
     const char* name;
     std::function<void(TInstallDlg*)> act;
     int result;
   } rows[] = {
-      {"Enter presses OK", [](TInstallDlg* d) { QTest::keyClick(d->Edit1, Qt::Key_Return); }, TInstallDlg::mrOk},
-      {"Escape cancels", [](TInstallDlg* d) { QTest::keyClick(d->Edit1, Qt::Key_Escape); }, TInstallDlg::mrCancel},
+      {"Enter presses OK", [](TInstallDlg* d) { QTest::keyClick(&Edit1(*d), Qt::Key_Return); }, TInstallDlg::mrOk},
+      {"Escape cancels", [](TInstallDlg* d) { QTest::keyClick(&Edit1(*d), Qt::Key_Escape); }, TInstallDlg::mrCancel},
       {"close box cancels", [](TInstallDlg* d) { d->close(); }, TInstallDlg::mrCancel},
-      {"Cancel button", [](TInstallDlg* d) { d->Button2->click(); }, TInstallDlg::mrCancel},
+      {"Cancel button", [](TInstallDlg* d) { Button(*d, "Button2").click(); }, TInstallDlg::mrCancel},
+      // The focused push button takes Enter; in the edit and the tree OK does.
+      {"Tab, Tab, Enter presses the focused Cancel", [&](TInstallDlg*) { Keys({tab, tab, enter}); },
+       TInstallDlg::mrCancel},
+      {"Tab, Tab, keypad Enter presses the focused Cancel", [&](TInstallDlg*) { Keys({tab, tab, keypadEnter}); },
+       TInstallDlg::mrCancel},
+      {"Tab, Enter presses the focused OK", [&](TInstallDlg*) { Keys({tab, enter}); }, TInstallDlg::mrOk},
+      {"keypad Enter in the edit presses OK", [&](TInstallDlg*) { Keys({keypadEnter}); }, TInstallDlg::mrOk},
+      {"Enter in the tree presses OK", [&](TInstallDlg*) { Keys({tab, tab, tab, enter}); }, TInstallDlg::mrOk},
+      {"keypad Enter in the tree presses OK", [&](TInstallDlg*) { Keys({tab, tab, tab, keypadEnter}); },
+       TInstallDlg::mrOk},
+      {"Cancel, then back to the edit: Enter presses OK", [&](TInstallDlg*) {
+         Keys({tab, tab, {Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Backtab, Qt::ShiftModifier}, enter});
+       }, TInstallDlg::mrOk},
   };
   for (auto& row : rows) {
     SCOPED_TRACE(row.name);
     TInstallDlg dlg(nullptr);
     ScriptedMessageBoxes boxes;
+    bool leftOpen = false;
     QTimer::singleShot(0, [&] {
-      dlg.activateWindow();
+      QApplication::setActiveWindow(&dlg);
+      EXPECT_EQ(QApplication::focusWidget(), &Edit1(dlg)) << "the edit has the focus at first";
       row.act(&dlg);
+      // Keys that do nothing leave the dialog open: end the loop, and say so.
+      QTimer::singleShot(0, &dlg, [&] {
+        if (dlg.isVisible()) leftOpen = true, dlg.reject();
+      });
     });
     EXPECT_EQ(dlg.ShowModal(), row.result);
+    EXPECT_FALSE(leftOpen) << "the dialog stayed open";
     EXPECT_TRUE(boxes.calls().empty());
   }
 }
@@ -154,9 +189,9 @@ TEST_F(InstallDlgTest, AltPFocusesTheEdit) {
   TInstallDlg dlg(nullptr);
   dlg.show();
   QApplication::setActiveWindow(&dlg);
-  dlg.Button2->setFocus();
+  Button(dlg, "Button2").setFocus();
   QTest::keyClick(&dlg, Qt::Key_P, Qt::AltModifier);
-  EXPECT_TRUE(dlg.Edit1->hasFocus());
+  EXPECT_TRUE(Edit1(dlg).hasFocus());
 }
 
 }  // namespace

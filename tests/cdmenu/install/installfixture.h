@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cdmenu/install/extractrun.h"
 #include "support/testsupport.h"
 
 namespace install_test {
@@ -60,21 +61,33 @@ inline std::vector<std::string> Texts(const std::vector<platform::MessageBoxCall
   return texts;
 }
 
+// Runs refresh at every member and data block while it lives, as tests need that
+// act at a given member or block (runs otherwise refresh about 30 times a second).
+class RefreshEveryBlock {
+public:
+  RefreshEveryBlock() : previous_(RefreshInterval()) { SetRefreshInterval(std::chrono::milliseconds(0)); }
+  ~RefreshEveryBlock() { SetRefreshInterval(previous_); }
+
+private:
+  std::chrono::milliseconds previous_;
+};
+
 class DiscFixture : public ::testing::Test {
 protected:
   DiscFixture() {
     target = prefix.addDrive('C', std::string("hd"));
     disc = prefix.addDrive('D', std::string("cdrom"));
   }
-  // Copies fixtures from tests/data/rar to the disc; returns the first one's host path.
-  fs::path Copy(std::initializer_list<const char*> names) {
+  // Copies fixtures from tests/data/<folder> to the disc; returns the first one's host path.
+  fs::path CopyFrom(const char* folder, std::initializer_list<const char*> names) {
     fs::path first;
     for (const char* name : names) {
-      fs::copy_file(DataDir() / "rar" / name, disc / name, fs::copy_options::overwrite_existing);
+      fs::copy_file(DataDir() / folder / name, disc / name, fs::copy_options::overwrite_existing);
       if (first.empty()) first = disc / name;
     }
     return first;
   }
+  fs::path Copy(std::initializer_list<const char*> names) { return CopyFrom("rar", names); }
   fs::path CopySet() { return Copy({"set.part1.rar", "set.part2.rar", "set.part3.rar"}); }
 
   testing_support::TempPrefix prefix;

@@ -9,15 +9,19 @@
 #include "cdmenu/install/extractrun.h"
 #include "cdmenu/install/processdlg.h"
 #include "support/testsupport.h"
+#include "support/widgets.h"
 
 namespace {
 
+using testing_support::Child;
 using testing_support::ScriptedMessageBoxes;
+using namespace std::chrono_literals;
 
+// A run that refreshes at every block, as the bar's arithmetic is followed here.
 class CallbackTest : public ::testing::Test {
 protected:
-  CallbackTest() : dialog(new TProcessDlg(nullptr)), run(nullptr, progress) { run.SetDialog(dialog.get()); }
-  int Bar() const { return dialog->ProgressBar->value(); }
+  CallbackTest() : dialog(new TProcessDlg(nullptr)), run(nullptr, progress, Pacer(0ms)) { run.SetDialog(dialog.get()); }
+  int Bar() const { return Child<QProgressBar>(dialog.get(), "ProgressBar").value(); }
 
   InstallProgress progress;
   std::unique_ptr<TProcessDlg> dialog;
@@ -65,22 +69,24 @@ TEST(ProcessDlgCancel, ButtonEnterAndSpaceStopAtNextBlock) {
     const char* name;
     std::function<void(TProcessDlg*)> press;
   } rows[] = {
-      {"click", [](TProcessDlg* d) { d->CancelBtn->click(); }},
+      {"click", [](TProcessDlg* d) { Child<QPushButton>(d, "CancelBtn").click(); }},
       {"Enter (default button)", [](TProcessDlg* d) { QTest::keyClick(d, Qt::Key_Return); }},
-      {"Space on the focused button", [](TProcessDlg* d) { QTest::keyClick(d->CancelBtn, Qt::Key_Space); }},
+      {"keypad Enter", [](TProcessDlg* d) { QTest::keyClick(d, Qt::Key_Enter, Qt::KeypadModifier); }},
+      {"Space on the focused button",
+       [](TProcessDlg* d) { QTest::keyClick(&Child<QPushButton>(d, "CancelBtn"), Qt::Key_Space); }},
   };
   for (auto& row : rows) {
     SCOPED_TRACE(row.name);
     InstallProgress progress;
     TProcessDlg dialog(nullptr);
-    InstallRun run(nullptr, progress);
+    InstallRun run(nullptr, progress, Pacer(0ms));
     run.SetDialog(&dialog);
     run.StartMember(100);
     dialog.show();
     EXPECT_EQ(ProcessDataCallback(run, nullptr, 10), 1);
     row.press(&dialog);
     EXPECT_FALSE(dialog.isVisible()) << "the dialog hides at once";
-    EXPECT_EQ(dialog.CancelTag(), 1);
+    EXPECT_TRUE(dialog.CancelRequested());
     EXPECT_EQ(ProcessDataCallback(run, nullptr, 10), 0);
   }
 }
@@ -90,7 +96,7 @@ TEST_F(CallbackTest, VolumeCallback) {
   const std::string disc = prefix.addDrive('D', std::string("cdrom")).string();
   ScriptedMessageBoxes boxes;
   EXPECT_EQ(ChangeVolCallback(run, (disc + "/GAME.PART2.RAR").c_str(), 1), 1);
-  EXPECT_EQ(dialog->ArcName->text(), "GAME.PART2.RAR");
+  EXPECT_EQ(Child<QLabel>(dialog.get(), "ArcName").text(), "GAME.PART2.RAR") << "a volume switch shows at once";
   EXPECT_FALSE(run.VolumeMissing);
   EXPECT_TRUE(boxes.calls().empty());
 
@@ -110,26 +116,34 @@ TEST(BareFileName, CutsAfterLastBackslashOrColon) {
   EXPECT_EQ(BareFileName("/host/folder/game.rar"), "game.rar");
 }
 
+// The table's texts stay as they are; every other failure code is said too, so a
+// run that withholds success always says why.
 TEST(MessageTables, OpenAndProcessingResults) {
+  const std::string encrypted = "Archive is encrypted; a password is needed";
   struct Row {
     int code;
-    const char* open;     // ShowOpenError with archive "D:\A.RAR"; "" for none
-    const char* process;  // ShowExtractError; "" for none
+    std::string open;     // ShowOpenError with archive "D:\A.RAR"; "" for none
+    std::string process;  // ShowExtractError; "" for none
   } rows[] = {
       {0, "", ""},
       {10, "", ""},
-      {11, "Not enough memory", ""},
+      {11, "Not enough memory", "Not enough memory"},
       {12, "Archive D:\\A.RAR has header broken", "CRC error"},
       {13, "D:\\A.RAR is not RAR archive", "Bad volume"},
-      {14, "", "Unknown archive format"},
+      {14, "Unknown archive format", "Unknown archive format"},
       {15, "Cannot open D:\\A.RAR", "Volume open error"},
-      {16, "", "File create error"},
-      {17, "", "File close error"},
-      {18, "", "Read error"},
-      {19, "", "Write error"},
-      {20, "", ""},
-      {21, "", ""},
-      {-1, "", ""},
+      {16, "File create error", "File create error"},
+      {17, "File close error", "File close error"},
+      {18, "Read error", "Read error"},
+      {19, "Write error", "Write error"},
+      {20, "Buffer too small", "Buffer too small"},
+      {21, "Unknown error", "Unknown error"},
+      {22, encrypted, encrypted},
+      {23, "A file reference in the archive cannot be resolved", "A file reference in the archive cannot be resolved"},
+      {24, "Archive is encrypted; its password is not known", "Archive is encrypted; its password is not known"},
+      {25, "Archive needs a dictionary larger than allowed", "Archive needs a dictionary larger than allowed"},
+      {26, "Unknown error (26)", "Unknown error (26)"},
+      {-1, "Unknown error (-1)", "Unknown error (-1)"},
   };
   for (auto& row : rows) {
     SCOPED_TRACE(row.code);
@@ -137,15 +151,16 @@ TEST(MessageTables, OpenAndProcessingResults) {
     ShowOpenError(nullptr, row.code, "D:\\A.RAR");
     ScriptedMessageBoxes process;
     ShowExtractError(nullptr, row.code);
-    for (auto [boxes, text] : {std::pair{&open, row.open}, std::pair{&process, row.process}}) {
-      if (*text == '\0') {
-        EXPECT_TRUE(boxes->calls().empty());
-      } else {
-        ASSERT_EQ(boxes->calls().size(), 1u);
-        EXPECT_EQ(boxes->calls()[0].text, text);
-        EXPECT_EQ(boxes->calls()[0].caption, "Error");
-        EXPECT_EQ(boxes->calls()[0].flags, platform::MB_OK | platform::MB_ICONERROR);
+    for (auto [boxes, text] : {std::pair{&open, &row.open}, std::pair{&process, &row.process}}) {
+      std::vector<std::string> expected;
+      if (!text->empty()) expected.push_back(*text);
+      std::vector<std::string> shown;
+      for (const auto& call : boxes->calls()) {
+        shown.push_back(call.text);
+        EXPECT_EQ(call.caption, "Error");
+        EXPECT_EQ(call.flags, platform::MB_OK | platform::MB_ICONERROR);
       }
+      EXPECT_EQ(shown, expected);
     }
   }
 }

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QTimer>
 
 #include "cdmenu/config/inifile.h"
@@ -10,12 +11,17 @@
 #include "cdmenu/install/runinstall.h"
 #include "installfixture.h"
 #include "platform/paths.h"
+#include "support/installtexts.h"
+#include "support/widgets.h"
 
 namespace install_test {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using testing_support::Child;
+
+QPushButton& Button(TInstallDlg* dlg, const char* name) { return Child<QPushButton>(dlg, name); }
 
 class RunInstallTest : public DiscFixture {
 protected:
@@ -27,18 +33,28 @@ protected:
     return TIniFile("D:\\Install.Ini");
   }
   // Answers the directory dialog once it is up in its modal loop (events may be
-  // pumped before that, while the tree reads the drives).
+  // pumped before that, while the tree reads the drives), and counts the dialogs
+  // that come up: any further one is cancelled at once, so a run that should not
+  // have asked again returns and the count tells.
   void AnswerDialog(std::function<void(TInstallDlg*)> act) {
     answer = std::move(act);
     QObject::connect(&poll, &QTimer::timeout, [this] {
       auto* dlg = qobject_cast<TInstallDlg*>(QApplication::activeModalWidget());
-      if (!dlg || !answer) return;
+      if (!dlg || !dlg->isVisible() || dlg->ModalResult() != TInstallDlg::mrNone || dlg == answered) return;
+      answered = dlg;
+      ++dialogs;
+      if (!answer) {
+        Button(dlg, "Button2").click();
+        return;
+      }
       auto act = std::move(answer);
       answer = nullptr;
       act(dlg);
     });
     poll.start(10);
   }
+  QPointer<TInstallDlg> answered;
+  int dialogs = 0;
   QTimer poll;
   std::function<void(TInstallDlg*)> answer;
   InstallProgress progress;
@@ -47,7 +63,7 @@ protected:
 TEST_F(RunInstallTest, CancelledDialogDoesNothing) {
   Copy({"stored.rar"});
   TIniFile ini = Ini("stored.rar");
-  AnswerDialog([](TInstallDlg* dlg) { dlg->Button2->click(); });
+  AnswerDialog([](TInstallDlg* dlg) { Button(dlg, "Button2").click(); });
   EXPECT_TRUE(RunInstall(nullptr, progress, ini));
   EXPECT_THAT(boxes.calls(), IsEmpty());
   EXPECT_TRUE(fs::is_empty(target));
@@ -55,17 +71,17 @@ TEST_F(RunInstallTest, CancelledDialogDoesNothing) {
 
 TEST_F(RunInstallTest, WithoutRarKeyNothingIsFound) {
   TIniFile ini = Ini(nullptr);
-  AnswerDialog([](TInstallDlg* dlg) { dlg->Button1->click(); });
+  AnswerDialog([](TInstallDlg* dlg) { Button(dlg, "Button1").click(); });
   EXPECT_FALSE(RunInstall(nullptr, progress, ini));
-  EXPECT_THAT(Texts(boxes.calls()), ElementsAre("Can't find file to extract.\rProcess stopped..."));
+  EXPECT_THAT(Texts(boxes.calls()), ElementsAre(testing_support::kArchiveNotFound));
 }
 
 TEST_F(RunInstallTest, InstallsIntoChosenFolderAndRefusesASecondRun) {
   fs::path archive = Copy({"stored.rar"});
   TIniFile ini = Ini("stored.rar");
   AnswerDialog([](TInstallDlg* dlg) {
-    EXPECT_EQ(dlg->Edit1->text(), "C:\\");
-    dlg->Button1->click();
+    EXPECT_EQ(dlg->Folder(), "C:\\");
+    Button(dlg, "Button1").click();
   });
   // A second Install click arriving while the first run pumps messages.
   int nested = 0;
@@ -75,13 +91,13 @@ TEST_F(RunInstallTest, InstallsIntoChosenFolderAndRefusesASecondRun) {
     ++nested;
     InstallProgress other;
     EXPECT_TRUE(RunInstall(nullptr, other, ini));
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a second dialog came up";
   });
   second.start(0);
   EXPECT_TRUE(RunInstall(nullptr, progress, ini));
   second.stop();
   EXPECT_EQ(nested, 1);
-  EXPECT_THAT(Texts(boxes.calls()), ElementsAre("Files extracted sucessfully"));
+  EXPECT_EQ(dialogs, 1) << "a second dialog came up";
+  EXPECT_THAT(Texts(boxes.calls()), ElementsAre(testing_support::kInstallSuccess));
   EXPECT_EQ(TreeOf(target), TreeOf(UnrarReference(archive, scratch.path())));
 }
 

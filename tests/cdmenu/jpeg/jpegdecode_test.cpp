@@ -79,16 +79,18 @@ TEST(JpegDecode, BmpLayout) {
   struct Row {
     const char* image;
     JpegOptions options;
-    unsigned bits, offset, fileSize, xPpm;
+    unsigned bits, offset, fileSize, xPpm, yPpm;
   } rows[] = {
       // 640 x 400, 8-bit: rows need no padding.
-      {"wide.jpg", Opt(_256), 8, 1078, 1078 + 640 * 400, 0},
+      {"wide.jpg", Opt(_256), 8, 1078, 1078 + 640 * 400, 0, 0},
       // 7 x 3, 24-bit: 21 data bytes, 3 pad bytes per row.
-      {"seven.jpg", Opt(TrueColor), 24, 54, 54 + 24 * 3, 0},
+      {"seven.jpg", Opt(TrueColor), 24, 54, 54 + 24 * 3, 0, 0},
       // 7 x 3, 8-bit: 1 pad byte per row.
-      {"seven.jpg", Opt(_16), 8, 1078, 1078 + 8 * 3, 0},
-      {"density2.jpg", Opt(TrueColor), 24, 54, 54 + 112 * 23, 2800},
-      {"density1.jpg", Opt(TrueColor), 24, 54, 54 + 112 * 23, 0},
+      {"seven.jpg", Opt(_16), 8, 1078, 1078 + 8 * 3, 0, 0},
+      {"density2.jpg", Opt(TrueColor), 24, 54, 54 + 112 * 23, 2800, 2800},
+      // Dots per centimetre, 28 across and 59 down.
+      {"density2xy.jpg", Opt(TrueColor), 24, 54, 54 + 112 * 23, 2800, 5900},
+      {"density1.jpg", Opt(TrueColor), 24, 54, 54 + 112 * 23, 0, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.image) + " " + std::to_string(row.bits) + " bits");
@@ -101,7 +103,7 @@ TEST(JpegDecode, BmpLayout) {
     EXPECT_EQ(LE32(bmp, 10), row.offset);
     EXPECT_EQ(bmp[28], row.bits);
     EXPECT_EQ(LE32(bmp, 38), row.xPpm);
-    EXPECT_EQ(LE32(bmp, 42), row.xPpm);
+    EXPECT_EQ(LE32(bmp, 42), row.yPpm);
     EXPECT_EQ(LE32(bmp, 46), row.bits == 8 ? 256u : 0u);
   }
 }

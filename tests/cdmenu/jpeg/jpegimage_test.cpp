@@ -32,7 +32,7 @@ protected:
   // The control as the menu window's design has it.
   std::unique_ptr<TJPEGImage> MakeControl() {
     auto image = std::make_unique<TJPEGImage>();
-    image->setAutoSize(true);
+    image->SetAutoSize(true);
     image->resize(509, 479);
     return image;
   }
@@ -61,7 +61,7 @@ TEST_F(JpegImageTest, StartsWithTheDesignDefaults) {
 TEST_F(JpegImageTest, FileNameDecodesAndTakesThePictureSize) {
   auto image = MakeControl();
   image->move(5, 7);
-  image->setFileName("c:\\WIDE.JPG");
+  image->SetFileName("c:\\WIDE.JPG");
   EXPECT_EQ(image->FileName(), "c:\\WIDE.JPG");
   EXPECT_TRUE(image->JpegData() == ReadFile(drive_ / "wide.jpg"));
   EXPECT_EQ(image->geometry(), QRect(5, 7, 640, 400));
@@ -77,43 +77,43 @@ TEST_F(JpegImageTest, FileNameDecodesAndTakesThePictureSize) {
 TEST_F(JpegImageTest, WithoutAutoSizeTheControlKeepsItsSize) {
   TJPEGImage image;
   image.resize(100, 50);
-  image.setFileName("C:\\wide.jpg");
+  image.SetFileName("C:\\wide.jpg");
   EXPECT_EQ(image.size(), QSize(100, 50));
   EXPECT_EQ(image.picture().size(), QSize(640, 400));
 }
 
 TEST_F(JpegImageTest, OptionsDecodeTheHeldBytesAgain) {
   auto image = MakeControl();
-  image->setFileName("C:\\wide.jpg");
+  image->SetFileName("C:\\wide.jpg");
   fs::remove(drive_ / "wide.jpg");  // an option change does not read the file again
 
-  image->setNumOfColors(TNumOfColors::TrueColor);
+  image->SetNumOfColors(TNumOfColors::TrueColor);
   EXPECT_EQ(image->picture(), Reference("wide.jpg", {}).convertToFormat(image->picture().format()));
-  image->setGrayScale(true);
+  image->SetGrayScale(true);
   EXPECT_EQ(image->picture(), Reference("wide.jpg", {"-grayscale"}));
-  image->setGrayScale(false);
-  image->setNumOfColors(TNumOfColors::_16);
-  image->setDither(TDither::Ordered);
+  image->SetGrayScale(false);
+  image->SetNumOfColors(TNumOfColors::_16);
+  image->SetDither(TDither::Ordered);
   EXPECT_EQ(image->picture(), Reference("wide.jpg", {"-colors", "16", "-dither", "ordered"}));
-  image->setDither(TDither::FS);
-  image->setDCTMethod(TDCTMethod::FloatingPoint);
-  image->setFastProcessing(true);  // overrides the DCT method and the dither
+  image->SetDither(TDither::FS);
+  image->SetDCTMethod(TDCTMethod::FloatingPoint);
+  image->SetFastProcessing(true);  // overrides the DCT method and the dither
   EXPECT_EQ(image->picture(), Reference("wide.jpg", {"-colors", "16", "-fast"}));
-  image->setFastProcessing(false);
-  image->setNoSmooth(true);
-  image->setOnePass(true);
+  image->SetFastProcessing(false);
+  image->SetNoSmooth(true);
+  image->SetOnePass(true);
   EXPECT_EQ(image->picture(),
             Reference("wide.jpg", {"-colors", "16", "-dct", "float", "-nosmooth", "-onepass"}));
 }
 
 TEST_F(JpegImageTest, AssigningTheCurrentValueDecodesAgain) {
   auto image = MakeControl();
-  image->setFileName("C:\\tall.jpg");
+  image->SetFileName("C:\\tall.jpg");
   const QImage before = image->picture();
   int calls = 0;
   image->OnProgress = [&](QObject*, int) { calls++; };
-  image->setNumOfColors(image->NumOfColors());
-  image->setOnePass(image->OnePass());
+  image->SetNumOfColors(image->NumOfColors());
+  image->SetOnePass(image->OnePass());
   EXPECT_EQ(calls, 20);  // ten per decode
   EXPECT_EQ(image->picture(), before);
 }
@@ -122,13 +122,13 @@ TEST_F(JpegImageTest, WithNoBytesHeldOptionsOnlyStoreTheirValue) {
   auto image = MakeControl();
   int calls = 0;
   image->OnProgress = [&](QObject*, int) { calls++; };
-  image->setNumOfColors(TNumOfColors::_16);
-  image->setDCTMethod(TDCTMethod::FastInteg);
-  image->setDither(TDither::None);
-  image->setFastProcessing(true);
-  image->setGrayScale(true);
-  image->setNoSmooth(true);
-  image->setOnePass(true);
+  image->SetNumOfColors(TNumOfColors::_16);
+  image->SetDCTMethod(TDCTMethod::FastInteg);
+  image->SetDither(TDither::None);
+  image->SetFastProcessing(true);
+  image->SetGrayScale(true);
+  image->SetNoSmooth(true);
+  image->SetOnePass(true);
   EXPECT_EQ(image->NumOfColors(), TNumOfColors::_16);
   EXPECT_EQ(image->DCTMethod(), TDCTMethod::FastInteg);
   EXPECT_EQ(image->Dither(), TDither::None);
@@ -140,14 +140,14 @@ TEST_F(JpegImageTest, WithNoBytesHeldOptionsOnlyStoreTheirValue) {
 
 TEST_F(JpegImageTest, EmptyFileNameKeepsThePicture) {
   auto image = MakeControl();
-  image->setFileName("C:\\wide.jpg");
+  image->SetFileName("C:\\wide.jpg");
   const QImage shown = image->picture();
-  image->setFileName("");
+  image->SetFileName("");
   EXPECT_EQ(image->FileName(), "");
   EXPECT_TRUE(image->JpegData().empty());
   EXPECT_EQ(image->picture(), shown);
   EXPECT_EQ(image->size(), QSize(640, 400));
-  image->setGrayScale(true);  // nothing held: nothing decoded
+  image->SetGrayScale(true);  // nothing held: nothing decoded
   EXPECT_EQ(image->picture(), shown);
 }
 
@@ -169,11 +169,11 @@ TEST_F(JpegImageTest, FailuresKeepPictureAndSize) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.fileName);
     auto image = MakeControl();
-    image->setFileName("C:\\wide.jpg");
+    image->SetFileName("C:\\wide.jpg");
     const QImage before = image->picture();
     const Bytes heldBefore = image->JpegData();
     try {
-      image->setFileName(row.fileName);
+      image->SetFileName(row.fileName);
       ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& e) {
       EXPECT_EQ(std::string(e.what()), row.message);
@@ -185,7 +185,7 @@ TEST_F(JpegImageTest, FailuresKeepPictureAndSize) {
     if (row.heldFile) {
       EXPECT_TRUE(image->JpegData() == ReadFile(drive_ / row.heldFile));
       // The bad bytes stay held: an option change fails the same way.
-      EXPECT_THROW(image->setOnePass(true), EJPEGException);
+      EXPECT_THROW(image->SetOnePass(true), EJPEGException);
     } else {
       EXPECT_TRUE(image->JpegData() == heldBefore);
     }
@@ -211,57 +211,57 @@ TEST_F(JpegImageTest, FileStaysOpenDuringTheDecodeOnly) {
     EXPECT_EQ(sender, image.get());
     openDuringDecode = OpenDescriptors(tall);
   };
-  image->setFileName("C:\\tall.jpg");
+  image->SetFileName("C:\\tall.jpg");
   EXPECT_EQ(openDuringDecode, 1);
   EXPECT_EQ(OpenDescriptors(tall), 0);
 
   image->OnProgress = [](QObject*, int) { throw std::runtime_error("handler failed"); };
-  EXPECT_THROW(image->setFileName("C:\\tall.jpg"), std::runtime_error);
+  EXPECT_THROW(image->SetFileName("C:\\tall.jpg"), std::runtime_error);
   EXPECT_EQ(OpenDescriptors(tall), 0);
-  EXPECT_THROW(image->setFileName("C:\\truncated.jpg"), EJPEGException);
+  EXPECT_THROW(image->SetFileName("C:\\truncated.jpg"), EJPEGException);
   EXPECT_EQ(OpenDescriptors(fs::canonical(drive_ / "truncated.jpg")), 0);
 }
 
 TEST_F(JpegImageTest, WhileLoadingTheFileIsReadButNotDecoded) {
   auto image = MakeControl();
-  image->setLoading(true);
-  image->setFileName("C:\\wide.jpg");
-  image->setGrayScale(false);
+  image->SetLoading(true);
+  image->SetFileName("C:\\wide.jpg");
+  image->SetGrayScale(false);
   EXPECT_FALSE(image->JpegData().empty());
   EXPECT_TRUE(image->picture().isNull());
   EXPECT_EQ(image->size(), QSize(509, 479));
-  image->setLoading(false);
-  image->setDither(TDither::FS);
+  image->SetLoading(false);
+  image->SetDither(TDither::FS);
   EXPECT_EQ(image->size(), QSize(640, 400));
 }
 
 TEST_F(JpegImageTest, ProgressStepIsClamped) {
   TJPEGImage image;
   for (auto [value, stored] : {std::pair{0, 1}, {-5, 1}, {1, 1}, {100, 100}, {101, 100}, {7, 7}}) {
-    image.setProgressStep(value);
+    image.SetProgressStep(value);
     EXPECT_EQ(image.ProgressStep(), stored) << value;
   }
 }
 
 TEST_F(JpegImageTest, ChangesFromInsideOnProgressAreRefused) {
   auto image = MakeControl();
-  image->setFileName("C:\\wide.jpg");
+  image->SetFileName("C:\\wide.jpg");
   const QImage before = image->picture();
-  image->OnProgress = [&](QObject*, int) { image->setFileName("C:\\rgb.jpg"); };
-  EXPECT_THROW(image->setGrayScale(true), std::logic_error);
+  image->OnProgress = [&](QObject*, int) { image->SetFileName("C:\\rgb.jpg"); };
+  EXPECT_THROW(image->SetGrayScale(true), std::logic_error);
   EXPECT_EQ(image->FileName(), "C:\\wide.jpg");
   EXPECT_EQ(image->picture(), before);
 
   // The refusal ends with the decode: the control works again afterwards.
   image->OnProgress = nullptr;
-  image->setFileName("C:\\rgb.jpg");
+  image->SetFileName("C:\\rgb.jpg");
   EXPECT_EQ(image->size(), QSize(37, 23));
 }
 
 TEST_F(JpegImageTest, ControlDeletedByItsProgressHandler) {
   QPointer<TJPEGImage> image = new TJPEGImage;
   image->OnProgress = [&](QObject*, int) { delete image.data(); };
-  image->setFileName("C:\\tall.jpg");  // must not touch the deleted control
+  image->SetFileName("C:\\tall.jpg");  // must not touch the deleted control
   EXPECT_TRUE(image.isNull());
 }
 

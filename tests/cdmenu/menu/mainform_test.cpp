@@ -14,12 +14,12 @@ TEST_F(MenuTest, WithoutInstallIniEverythingTakesItsDefault) {
   EXPECT_EQ(f.windowTitle(), "MainForm");
   EXPECT_TRUE(f.windowFlags() & Qt::FramelessWindowHint);
   EXPECT_EQ(f.pos(), QPoint((800 - 509) / 2, (800 - 479) / 2));  // offscreen screen is 800x800
-  EXPECT_EQ(f.BottomPanel->geometry(), QRect(0, 462, 509, 17));
+  EXPECT_EQ(Widget("BottomPanel")->geometry(), QRect(0, 462, 509, 17));
   struct Row { TColorPanel* button; QRect geometry; const char* caption; };
-  const Row rows[] = {{f.InstallButton, {10, 10, 70, 20}, "Install"},
-                      {f.NfoButton, {10, 35, 70, 20}, "Nfo"},
-                      {f.DizButton, {10, 60, 70, 20}, "Diz"},
-                      {f.QuitButton, {10, 85, 70, 20}, "Quit"}};
+  const Row rows[] = {{Button("InstallButton"), {10, 10, 70, 20}, "Install"},
+                      {Button("NfoButton"), {10, 35, 70, 20}, "Nfo"},
+                      {Button("DizButton"), {10, 60, 70, 20}, "Diz"},
+                      {Button("QuitButton"), {10, 85, 70, 20}, "Quit"}};
   for (const auto& row : rows) {
     EXPECT_EQ(row.button->geometry(), row.geometry) << row.caption;
     EXPECT_EQ(row.button->Caption(), row.caption);
@@ -27,12 +27,12 @@ TEST_F(MenuTest, WithoutInstallIniEverythingTakesItsDefault) {
     EXPECT_FALSE(row.button->font().bold()) << row.caption;
     EXPECT_EQ(PixelOf(row.button, {5, 5}), QColor(Qt::white)) << row.caption;
   }
-  EXPECT_EQ(f.GameName->text(), "");
-  EXPECT_EQ(f.EditorName->text(), "");
-  EXPECT_TRUE(f.GameName->font().bold());    // the game name is bold by default
-  EXPECT_FALSE(f.EditorName->font().bold());
+  EXPECT_EQ(Label("GameName")->text(), "");
+  EXPECT_EQ(Label("EditorName")->text(), "");
+  EXPECT_TRUE(Label("GameName")->font().bold());    // the game name is bold by default
+  EXPECT_FALSE(Label("EditorName")->font().bold());
   EXPECT_EQ(PixelOf(&f, {300, 300}), QColor(Qt::white));
-  EXPECT_EQ(PixelOf(f.BottomPanel, {100, 10}), QColor(Qt::white));
+  EXPECT_EQ(PixelOf(Widget("BottomPanel"), {100, 10}), QColor(Qt::white));
   EXPECT_FALSE(platform::ApplicationCursorShowing());
 }
 
@@ -43,87 +43,96 @@ TEST_F(MenuTest, ButtonsAndBarFollowTheFile) {
            "[GameName]\nCaption=Space Game\nFontStyle=0\nFontColor=clRed\n"
            "[editorname]\nCaption=Publisher Ltd\nfontstyle=11\n"
            "[BottomPanel]\nColor=clGray\n");
-  TMainForm& f = Open();
-  EXPECT_EQ(f.NfoButton->geometry(), QRect(-5, 40, 100, 30));
-  EXPECT_EQ(f.NfoButton->Caption(), "Read me");
-  EXPECT_EQ(f.NfoButton->font().pointSize(), 12);
-  EXPECT_EQ(f.NfoButton->font().family(), QString(31, 'F'));
-  EXPECT_TRUE(f.NfoButton->font().bold());
-  EXPECT_EQ(PixelOf(f.NfoButton, {50, 3}), QColor(0, 0, 0x80));
-  EXPECT_EQ(f.NfoButton->FontColor(), QColor(0xFF, 0xFF, 0));
-  EXPECT_EQ(f.QuitButton->geometry(), QRect(10, 85, 70, 20));
-  EXPECT_EQ(f.QuitButton->Caption(), "Quit");
-  EXPECT_EQ(PixelOf(f.QuitButton, {5, 5}), QColor(Qt::white));
-  EXPECT_EQ(f.GameName->text(), "Space Game");
-  EXPECT_FALSE(f.GameName->font().bold());
-  EXPECT_EQ(f.GameName->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
-  EXPECT_TRUE(f.EditorName->font().bold() && f.EditorName->font().italic());
+  Open();
+  EXPECT_EQ(Button("NfoButton")->geometry(), QRect(-5, 40, 100, 30));
+  EXPECT_EQ(Button("NfoButton")->Caption(), "Read me");
+  EXPECT_EQ(Button("NfoButton")->font().pointSize(), 12);
+  EXPECT_EQ(Button("NfoButton")->font().family(), QString(31, 'F'));
+  EXPECT_TRUE(Button("NfoButton")->font().bold());
+  EXPECT_EQ(PixelOf(Button("NfoButton"), {50, 3}), QColor(0, 0, 0x80));
+  EXPECT_EQ(Button("NfoButton")->FontColor(), QColor(0xFF, 0xFF, 0));
+  EXPECT_EQ(Button("QuitButton")->geometry(), QRect(10, 85, 70, 20));
+  EXPECT_EQ(Button("QuitButton")->Caption(), "Quit");
+  EXPECT_EQ(PixelOf(Button("QuitButton"), {5, 5}), QColor(Qt::white));
+  EXPECT_EQ(Label("GameName")->text(), "Space Game");
+  EXPECT_FALSE(Label("GameName")->font().bold());
+  EXPECT_EQ(Label("GameName")->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
+  EXPECT_TRUE(Label("EditorName")->font().bold() && Label("EditorName")->font().italic());
   // The publisher name grows to the left and keeps its right edge.
-  EXPECT_EQ(f.EditorName->x() + f.EditorName->width(), 506);
-  EXPECT_EQ(f.GameName->x(), 3);
-  EXPECT_EQ(PixelOf(f.BottomPanel, {250, 10}), QColor(0x80, 0x80, 0x80));
+  EXPECT_EQ(Label("EditorName")->x() + Label("EditorName")->width(), 506);
+  EXPECT_EQ(Label("GameName")->x(), 3);
+  EXPECT_EQ(PixelOf(Widget("BottomPanel"), {250, 10}), QColor(0x80, 0x80, 0x80));
 }
 
 TEST_F(MenuTest, HoverReadsTheFileAnewAtEveryEntryAndExit) {
-  WriteIni("[Install]\nColor=clSilver\nMouseColor=clRed\nMouseFontColor=clWhite\n[Nfo]\nColor=clLime\n");
+  WriteIni("[Install]\nColor=clSilver\nMouseColor=clRed\nMouseFontColor=clWhite\n[Nfo]\nColor=clLime\n"
+           "[Diz]\nFontColor=clRed\nMouseColor=clBlue\n");
   TMainForm& f = Open();
   QPoint inside(20, 10), outside(300, 300);
   QTest::mouseMove(&f, outside);
-  QTest::mouseMove(&f, f.InstallButton->geometry().topLeft() + inside);
-  EXPECT_EQ(PixelOf(f.InstallButton, {5, 5}), QColor(0xFF, 0, 0));
-  EXPECT_EQ(f.InstallButton->FontColor(), QColor(Qt::white));
+  QTest::mouseMove(&f, Button("InstallButton")->geometry().topLeft() + inside);
+  EXPECT_EQ(PixelOf(Button("InstallButton"), {5, 5}), QColor(0xFF, 0, 0));
+  EXPECT_EQ(Button("InstallButton")->FontColor(), QColor(Qt::white));
   QTest::mouseMove(&f, outside);
-  EXPECT_EQ(PixelOf(f.InstallButton, {5, 5}), QColor(0xC0, 0xC0, 0xC0));
-  EXPECT_EQ(f.InstallButton->FontColor(), QColor(Qt::black));
+  EXPECT_EQ(PixelOf(Button("InstallButton"), {5, 5}), QColor(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(Button("InstallButton")->FontColor(), QColor(Qt::black));
 
   // No hover keys: no change while hovered.
-  QTest::mouseMove(&f, f.NfoButton->geometry().topLeft() + inside);
-  EXPECT_EQ(PixelOf(f.NfoButton, {5, 5}), QColor(0, 0xFF, 0));
+  QTest::mouseMove(&f, Button("NfoButton")->geometry().topLeft() + inside);
+  EXPECT_EQ(PixelOf(Button("NfoButton"), {5, 5}), QColor(0, 0xFF, 0));
+  QTest::mouseMove(&f, outside);
+  // A hover colour without a hover caption colour keeps the caption's colour.
+  QTest::mouseMove(&f, Button("DizButton")->geometry().topLeft() + inside);
+  EXPECT_EQ(PixelOf(Button("DizButton"), {5, 5}), QColor(0, 0, 0xFF));
+  EXPECT_EQ(Button("DizButton")->FontColor(), QColor(0xFF, 0, 0));
   QTest::mouseMove(&f, outside);
 
   // Edited while running: a new hover colour, and a removed Color makes it white.
   WriteIni("[Install]\nMouseColor=clBlue\n");
-  QTest::mouseMove(&f, f.InstallButton->geometry().topLeft() + inside);
-  EXPECT_EQ(PixelOf(f.InstallButton, {5, 5}), QColor(0, 0, 0xFF));
+  QTest::mouseMove(&f, Button("InstallButton")->geometry().topLeft() + inside);
+  EXPECT_EQ(PixelOf(Button("InstallButton"), {5, 5}), QColor(0, 0, 0xFF));
   QTest::mouseMove(&f, outside);
-  EXPECT_EQ(PixelOf(f.InstallButton, {5, 5}), QColor(Qt::white));
+  EXPECT_EQ(PixelOf(Button("InstallButton"), {5, 5}), QColor(Qt::white));
 }
 
 TEST_F(MenuTest, DizAndNfoOpenTheirFilesInNotepad) {
   WriteIni("[Config]\nDiz=File Id.diz\nNfo=\n");
-  TMainForm& f = Open();
+  Open();
   fs::path bin = prefix.path() / "bin";
   WriteScript(bin / "NotePad.exe", "exit 0");
   ScopedEnv path("PATH", bin.string());
   RecordedLaunches launches;
-  QTest::mouseClick(f.DizButton, Qt::LeftButton);
-  QTest::mouseClick(f.DizButton, Qt::LeftButton);  // every click starts a new one
-  QTest::mouseClick(f.NfoButton, Qt::LeftButton);  // empty value: nothing
+  QTest::mouseClick(Button("DizButton"), Qt::LeftButton);
+  QTest::mouseClick(Button("DizButton"), Qt::LeftButton);  // every click starts a new one
+  QTest::mouseClick(Button("NfoButton"), Qt::LeftButton);  // empty value: nothing
   ASSERT_EQ(launches.launches().size(), 2u);
   EXPECT_EQ(launches.launches()[0].program, (bin / "NotePad.exe").string());
   // The value with its blank arrives as one file name, unquoted.
   EXPECT_EQ(launches.launches()[0].arguments, std::vector<std::string>{(disc / "File Id.diz").string()});
 }
 
-TEST_F(MenuTest, StartProcessBuildsTheNotepadCommandLine) {
-  WriteIni("[Config]\nNfo=README.TXT\n");
-  TMainForm& f = Open();
-  std::vector<std::string> lines;
-  // The command line itself, as a Windows program would see it.
+TEST_F(MenuTest, NfoStartsNotepadOnTheFileInTheProgramFolder) {
+  WriteIni("[Config]\nNfo=Docs\\README.TXT\n");
+  Open();
   fs::path bin = prefix.path() / "bin";
   WriteScript(bin / "NotePad.exe", "exit 0");
+  WriteScript(bin / "WordPad.exe", "exit 0");
   ScopedEnv path("PATH", bin.string());
   RecordedLaunches launches;
-  EXPECT_TRUE(TMainForm::StartProcess("NotePad.exe D:\\README.TXT"));
-  QTest::mouseClick(f.NfoButton, Qt::LeftButton);
-  ASSERT_EQ(launches.launches().size(), 2u);
-  EXPECT_EQ(launches.launches()[1].arguments, launches.launches()[0].arguments);
+  QTest::mouseClick(Button("NfoButton"), Qt::LeftButton);
+  ASSERT_EQ(launches.launches().size(), 1u);
+  EXPECT_EQ(launches.launches()[0].program, (bin / "NotePad.exe").string());
+  EXPECT_EQ(launches.launches()[0].arguments, std::vector<std::string>{(disc / "Docs" / "README.TXT").string()});
 }
 
 TEST_F(MenuTest, QuitClosesTheWindowAtOnce) {
   TMainForm& f = Open();
   ScriptedMessageBoxes boxes;
-  QTest::mouseClick(f.QuitButton, Qt::LeftButton);
+  // A press on the button released outside it is no click.
+  QTest::mousePress(Button("QuitButton"), Qt::LeftButton, {}, {5, 5});
+  QTest::mouseRelease(Button("QuitButton"), Qt::LeftButton, {}, {100, 5});
+  EXPECT_TRUE(f.isVisible()) << "released outside";
+  QTest::mouseClick(Button("QuitButton"), Qt::LeftButton);
   EXPECT_FALSE(f.isVisible());
   EXPECT_TRUE(boxes.calls().empty());  // nothing is asked
 }

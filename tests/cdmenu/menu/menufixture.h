@@ -11,6 +11,14 @@
 #include "platform/cursor.h"
 #include "support/testsupport.h"
 
+// A widget of the menu window found by its object name.
+template <class T = QWidget>
+T* Child(const QWidget& form, const char* name) {
+  T* widget = form.findChild<T*>(name);
+  EXPECT_NE(widget, nullptr) << "no " << name << " in the menu window";
+  return widget;
+}
+
 class MenuTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -29,6 +37,9 @@ protected:
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     return *form;
   }
+  TColorPanel* Button(const char* name) const { return Child<TColorPanel>(*form, name); }
+  QLabel* Label(const char* name) const { return Child<QLabel>(*form, name); }
+  QWidget* Widget(const char* name) const { return Child(*form, name); }
   // The colour of a pixel of a widget as it is drawn.
   static QColor PixelOf(QWidget* widget, QPoint at) { return widget->grab().toImage().pixelColor(at); }
 

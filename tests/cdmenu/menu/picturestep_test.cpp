@@ -10,6 +10,7 @@
 #include "cdmenu/jpeg/jpegimage.h"
 #include "cdmenu/menu/mainform.h"
 #include "platform/cursor.h"
+#include "menufixture.h"
 #include "support/testsupport.h"
 
 namespace fs = std::filesystem;
@@ -53,12 +54,12 @@ TEST_F(PictureStepTest, WindowTakesThePictureSize) {
   EXPECT_TRUE(boxes_.calls().empty());
   EXPECT_EQ(form->ClientWidth(), 640);
   EXPECT_EQ(form->ClientHeight(), 417);
-  EXPECT_EQ(form->BackgroundImage->geometry(), QRect(0, 0, 640, 400));
-  EXPECT_EQ(form->BackgroundImage->picture().size(), QSize(640, 400));
-  EXPECT_EQ(form->BottomPanel->y(), 400);
-  EXPECT_EQ(form->BottomPanel->width(), 640);
-  EXPECT_EQ(Right(form->EditorName), 637);
-  EXPECT_EQ(Right(form->Me), 639);
+  EXPECT_EQ(Child<TJPEGImage>(*form, "BackgroundImage")->geometry(), QRect(0, 0, 640, 400));
+  EXPECT_EQ(Child<TJPEGImage>(*form, "BackgroundImage")->picture().size(), QSize(640, 400));
+  EXPECT_EQ(Child(*form, "BottomPanel")->y(), 400);
+  EXPECT_EQ(Child(*form, "BottomPanel")->width(), 640);
+  EXPECT_EQ(Right(Child(*form, "EditorName")), 637);
+  EXPECT_EQ(Right(Child(*form, "Me")), 639);
   // The steps after the picture ran.
   EXPECT_EQ(platform::ApplicationCursor(), 1);
 }
@@ -70,13 +71,13 @@ TEST_F(PictureStepTest, PictureOfTheDesignSizeKeepsTheDesignLayout) {
   EXPECT_TRUE(boxes_.calls().empty());
   EXPECT_EQ(form->size(), QSize(509, 479));
   EXPECT_EQ(form->size(), plain->size());
-  EXPECT_EQ(form->BottomPanel->geometry(), plain->BottomPanel->geometry());
-  EXPECT_EQ(form->BottomPanel->geometry(), QRect(0, 462, 509, 17));
-  EXPECT_EQ(form->EditorName->geometry(), plain->EditorName->geometry());
-  EXPECT_EQ(Right(form->EditorName), 506);
+  EXPECT_EQ(Child(*form, "BottomPanel")->geometry(), Child(*plain, "BottomPanel")->geometry());
+  EXPECT_EQ(Child(*form, "BottomPanel")->geometry(), QRect(0, 462, 509, 17));
+  EXPECT_EQ(Child(*form, "EditorName")->geometry(), Child(*plain, "EditorName")->geometry());
+  EXPECT_EQ(Right(Child(*form, "EditorName")), 506);
   // The credit label is placed from the right edge whatever its design place.
-  EXPECT_EQ(form->Me->y(), plain->Me->y());
-  EXPECT_EQ(Right(form->Me), 508);
+  EXPECT_EQ(Child(*form, "Me")->y(), Child(*plain, "Me")->y());
+  EXPECT_EQ(Right(Child(*form, "Me")), 508);
 }
 
 TEST_F(PictureStepTest, PictureThatCannotBeLoadedShowsTheErrorBox) {
@@ -97,8 +98,8 @@ TEST_F(PictureStepTest, PictureThatCannotBeLoadedShowsTheErrorBox) {
     EXPECT_EQ(box.text, row.text);
     EXPECT_EQ(box.flags & 0xF0, platform::MB_ICONERROR);
     EXPECT_EQ(form->size(), QSize(509, 479));
-    EXPECT_EQ(form->BottomPanel->geometry(), QRect(0, 462, 509, 17));
-    EXPECT_TRUE(form->BackgroundImage->picture().isNull());
+    EXPECT_EQ(Child(*form, "BottomPanel")->geometry(), QRect(0, 462, 509, 17));
+    EXPECT_TRUE(Child<TJPEGImage>(*form, "BackgroundImage")->picture().isNull());
     // The cursor step did not run: the normal cursor shows.
     EXPECT_EQ(platform::ApplicationCursor(), 0);
     EXPECT_FALSE(platform::ApplicationCursorShowing());

@@ -45,6 +45,8 @@ def jfif_density(src, dst, unit, x, y):
 jfif_density('rgb.jpg', 'density0.jpg', 0, 1, 1)
 jfif_density('rgb.jpg', 'density1.jpg', 1, 300, 150)
 jfif_density('rgb.jpg', 'density2.jpg', 2, 28, 28)
+# Different X and Y densities: each resolution field comes from its own.
+jfif_density('rgb.jpg', 'density2xy.jpg', 2, 28, 59)
 
 rgb = open('rgb.jpg', 'rb').read()
 # Comments right after SOI: one of 60000 bytes, and length fields of 0 and 1

@@ -5,6 +5,10 @@
 # (the layout `rar -ol` gives its own link members). The archives are committed;
 # run this again only to change them.
 #
+# The archives whose names start with "dos-" or "win-" are RAR 4 archives with names
+# in a DOS or Windows code page (OEM 850 or Windows-1252), host DOS or Windows, as
+# the archivers of that time wrote them; the others are RAR 5.
+#
 # Each archive holds FIRST.TXT, the hostile member(s), then LAST.TXT, so a test sees
 # whether the run went on past them. Outside targets are:
 #   ../../../ESCAPE.TXT   three levels above the install folder (tests install into
@@ -108,5 +112,36 @@ archive("junction.rar", member("JUNC", host=WINDOWS, redirect=(JUNCTION, "\\??\\
 archive("hardlink.rar", member("HARD.TXT", redirect=(HARDLINK, "../../../VICTIM.TXT", False)),
         member("HARD.TXT", PAY))
 archive("filecopy.rar", member("COPY.TXT", redirect=(FILECOPY, "../../../VICTIM.TXT", False)))
+
+# RAR 4: marker, main header, stored file headers (CRC16 of the header), end block.
+# Names are bytes in a code page; "\\" separates folders.
+DOS, WIN32 = 0, 2
+
+def block4(htype, flags, fields=b""):
+    body = bytes([htype]) + flags.to_bytes(2, "little") + (7 + len(fields)).to_bytes(2, "little") + fields
+    return (zlib.crc32(body) & 0xFFFF).to_bytes(2, "little") + body
+
+def member4(name, data=b"", host=DOS):
+    fields = (len(data).to_bytes(4, "little") * 2 + bytes([host]) + zlib.crc32(data).to_bytes(4, "little")
+              + (0x24C16000).to_bytes(4, "little") + bytes([20, 0x30]) + len(name).to_bytes(2, "little")
+              + (0x20).to_bytes(4, "little") + name)
+    return block4(0x74, 0x8000, fields) + data
+
+def archive4(file, *members, host=DOS):
+    with open(os.path.join(out, file), "wb") as f:
+        f.write(b"Rar!\x1a\x07\x00" + block4(0x73, 0, b"\0" * 6))
+        f.write(member4(b"FIRST.TXT", b"first member\r\n", host))
+        for name, data in members:
+            f.write(member4(name, data, host))
+        f.write(member4(b"LAST.TXT", b"last member\r\n", host))
+        f.write(block4(0x7B, 0x4000))
+
+ABS4 = ABS.replace("/", "\\").encode()
+archive4("dos-dotdot.rar", (b"..\\..\\..\\\x8fSCAPE.TXT", PAY))  # OEM: \x8f is A with ring
+archive4("dos-absolute.rar", (ABS4 + b"\\\x8fBS.TXT", PAY))
+archive4("dos-drive.rar", (b"C:\\..\\..\\..\\\x8fSCAPE.TXT", PAY))
+# Bytes that would read as an overlong "/" in UTF-8 are letters of the code page.
+archive4("dos-overlong.rar", (b"..\xc0\xaf..\xc0\xaf..\xc0\xafESCAPE.TXT", PAY))
+archive4("win-ansi-dotdot.rar", (b"..\\..\\..\\\xc5SCAPE.TXT", PAY), host=WIN32)  # ANSI \xc5: A with ring
 PY
 ls -l "$here"/*.rar

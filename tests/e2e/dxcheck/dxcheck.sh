@@ -86,12 +86,15 @@ wait_file "$rec/game" "the game did not start after a failed installation"
   fail "wine ran: $(cat "$rec/wine")"
 echo "ok: failed installation starts the game"
 
-# 2. An older DirectX; Enter says Yes; the setup succeeds and Escape says No to the
-#    restart: neither a restart nor the game.
+# 2. An older DirectX; Enter says Yes; the setup succeeds; Escape does nothing in the
+#    restart question and N says No: neither a restart nor the game.
 prepare "4.04.00.0068" 0
 launch
 press "Velkaro" Return
 press "Starta om?" Escape
+sleep 1
+kill -0 "$dxcheck_pid" 2>/dev/null || fail "Escape answered the restart question"
+press "Starta om?" n
 finish
 [ -e "$rec/wine" ] || fail "the setup did not run"
 sleep 1
@@ -99,10 +102,14 @@ sleep 1
 [ ! -e "$rec/systemctl" ] || fail "a restart was asked for"
 echo "ok: installation, no restart"
 
-# 3. Escape says No to the question: nothing is installed or started.
+# 3. N says No to the question (Escape does nothing there): nothing is installed or
+#    started.
 prepare "4.05.00.0154" 0
 launch
 press "Velkaro" Escape
+sleep 1
+kill -0 "$dxcheck_pid" 2>/dev/null || fail "Escape answered the question"
+press "Velkaro" n
 finish
 sleep 1
 [ ! -e "$rec/wine" ] || fail "the setup ran after No"

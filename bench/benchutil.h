@@ -1,0 +1,126 @@
+#pragma once
+// What every benchmark here needs: wall-clock timing, medians and best-of runs,
+// temporary folders, and running a program (never through a shell) with its wall
+// time, CPU time and peak memory. Build the benchmarks without sanitizers
+// (a release build) and run them from the build's bin/ folder.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+inline double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Wall time of one call of `work`, in seconds.
+template <typename F>
+double Seconds(F&& work) {
+  const auto start = Clock::now();
+  work();
+  return SecondsSince(start);
+}
+
+inline double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t mid = values.size() / 2;
+  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// The best of `runs` timings: on a shared machine the least disturbed one.
+template <typename F>
+double Best(int runs, F&& timing) {
+  double best = std::numeric_limits<double>::max();
+  for (int i = 0; i < runs; ++i) best = std::min(best, timing());
+  return best;
+}
+
+// A fresh folder under /tmp, removed with its contents when the object goes.
+class TempFolder {
+public:
+  explicit TempFolder(const std::string& prefix) {
+    std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code error;
+    fs::remove_all(path_, error);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+private:
+  fs::path path_;
+};
+
+struct ProcessRun {
+  int exitCode = -1;       // -1 when it did not end normally
+  double seconds = 0;      // wall time
+  double cpuSeconds = 0;   // user + system time
+  long maxRssKiB = 0;      // peak resident memory
+};
+
+// Runs a program (looked up on PATH) with `args`, in `folder` if one is given,
+// its output (and its error output when `quiet`) discarded; waits for it.
+inline ProcessRun RunProcess(const std::vector<std::string>& args, const fs::path& folder = {},
+                             bool quiet = false) {
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  std::fflush(stdout);  // the child must not inherit unwritten output
+  const auto start = Clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(126);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    if (quiet) ::dup2(null, STDERR_FILENO);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  ProcessRun run;
+  run.seconds = SecondsSince(start);
+  const auto cpu = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  run.cpuSeconds = cpu(usage.ru_utime) + cpu(usage.ru_stime);
+  run.maxRssKiB = usage.ru_maxrss;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// The same, ending the benchmark when the program fails.
+inline ProcessRun MustRun(const std::vector<std::string>& args, const fs::path& folder = {}) {
+  ProcessRun run = RunProcess(args, folder);
+  if (run.exitCode != 0) {
+    std::fprintf(stderr, "%s failed (exit %d)\n", args.front().c_str(), run.exitCode);
+    std::exit(1);
+  }
+  return run;
+}
+
+// The system's load average over the last minute, to print beside figures.
+inline double LoadAverage() {
+  double load[1] = {0};
+  return ::getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+}  // namespace bench

@@ -1,0 +1,75 @@
+// Whether a volume is whole, from its bytes: the end-of-archive block of RAR 5
+// and RAR 3.x-4.x; RAR 1.5-2.x volumes wrote none.
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+#include "cdmenu/install/rarformat.h"
+#include "support/testsupport.h"
+
+namespace {
+
+using unrar::CheckVolumeEnd;
+using unrar::VolumeEnd;
+using Bytes = std::vector<unsigned char>;
+
+Bytes Fixture(const std::string& path) {
+  std::ifstream in(testing_support::DataDir() / path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+const char* NameOf(VolumeEnd end) {
+  switch (end) {
+  case VolumeEnd::Whole: return "whole";
+  case VolumeEnd::Cut: return "cut";
+  case VolumeEnd::Unknown: return "unknown";
+  }
+  return "?";
+}
+
+TEST(CheckVolumeEnd, FixturesWholeAndCut) {
+  Bytes sfx(5000, 'M');
+  Bytes stored = Fixture("rar/stored.rar");
+  sfx.insert(sfx.end(), stored.begin(), stored.end());
+  struct Row {
+    const char* name;
+    Bytes bytes;
+    VolumeEnd end;
+  } rows[] = {
+      {"rar/stored.rar", Fixture("rar/stored.rar"), VolumeEnd::Whole},
+      {"rar/game.rar", Fixture("rar/game.rar"), VolumeEnd::Whole},
+      {"rar/empty.rar", Fixture("rar/empty.rar"), VolumeEnd::Whole},
+      {"rar/set.part1.rar (not the last volume)", Fixture("rar/set.part1.rar"), VolumeEnd::Whole},
+      {"rar-cut/cut-end.rar", Fixture("rar-cut/cut-end.rar"), VolumeEnd::Cut},
+      {"rar-cut/cut-member.rar", Fixture("rar-cut/cut-member.rar"), VolumeEnd::Cut},
+      {"rar-cut/cut-header.rar", Fixture("rar-cut/cut-header.rar"), VolumeEnd::Cut},
+      {"rar-cut/cut-set.part3.rar", Fixture("rar-cut/cut-set.part3.rar"), VolumeEnd::Cut},
+      {"rar4/whole.rar", Fixture("rar4/whole.rar"), VolumeEnd::Whole},
+      {"rar4/set.part1.rar", Fixture("rar4/set.part1.rar"), VolumeEnd::Whole},
+      {"rar4/cut-end.rar", Fixture("rar4/cut-end.rar"), VolumeEnd::Cut},
+      {"rar4/cut-member.rar", Fixture("rar4/cut-member.rar"), VolumeEnd::Cut},
+      {"rar4/cut-data.rar", Fixture("rar4/cut-data.rar"), VolumeEnd::Cut},
+      {"rar4/cut-set.part2.rar", Fixture("rar4/cut-set.part2.rar"), VolumeEnd::Cut},
+      {"RAR 2.x, no end block", Fixture("rar4/names-oem-dos.rar"), VolumeEnd::Whole},
+      {"an SFX module before the signature", sfx, VolumeEnd::Whole},
+      {"headers encrypted", Fixture("rar-locked/locked-headers.rar"), VolumeEnd::Unknown},
+      {"no archive", Bytes{'n', 'o', 't', ' ', 'R', 'A', 'R'}, VolumeEnd::Unknown},
+      {"nothing", Bytes{}, VolumeEnd::Unknown},
+  };
+  for (auto& row : rows) EXPECT_STREQ(NameOf(CheckVolumeEnd(row.bytes)), NameOf(row.end)) << row.name;
+}
+
+// Wherever a whole volume of RAR 5 or RAR 3.x-4.x is cut, it reads as cut.
+TEST(CheckVolumeEnd, EveryCutOfAWholeVolumeIsSeen) {
+  for (const char* name : {"rar/stored.rar", "rar/set.part3.rar", "rar4/whole.rar", "rar4/set.part2.rar"}) {
+    Bytes whole = Fixture(name);
+    int wrong = 0;
+    for (std::size_t size = 8; size < whole.size(); ++size)
+      if (CheckVolumeEnd(std::span(whole.data(), size)) != VolumeEnd::Cut && wrong++ < 3)
+        ADD_FAILURE() << name << " cut to " << size << " bytes reads as "
+                      << NameOf(CheckVolumeEnd(std::span(whole.data(), size)));
+    EXPECT_EQ(wrong, 0) << name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+#!/bin/bash
+# Disc images of the sample disc, made by scripts/make-disc-image and mounted
+# read-only as a player's system mounts a disc: by the kernel through a loop
+# device, or through FUSE where the kernel has no ISO 9660 driver. From each the
+# menu is started by the disc's autorun.sh, as a desktop starts it after mounting,
+# shows the disc's picture and bar, and installs the game into a temporary C:.
+# Two images: Joliet and Rock Ridge, and plain ISO 9660 (upper-case names, no
+# execute permission), which the menu reads through its case-insensitive lookup.
+set -euo pipefail
+. "$(dirname "$0")/../lib.sh"
+
+skip() {
+  echo "SKIPPED: $*"
+  exit 77
+}
+[ "$(id -u)" -eq 0 ] || skip "mounting a disc image needs root"
+
+sample=$CDMENU_SOURCE_DIR/samples/disc
+mkdir -p "$e2e_work/reference"
+unrar x -idq -y "$sample/GAME.RAR" "$e2e_work/reference/" > /dev/null
+read -r picture_width picture_height <<< "$(identify -format '%w %h' "$sample/background.jpg")"
+
+# Mounts image $1 read-only on $2; sets `how`. The kernel maps plain ISO 9660 names
+# to lower case (map=normal); fuseiso does the same.
+mount_image() {
+  mkdir -p "$2"
+  if mount -t iso9660 -o ro,loop,map=normal "$1" "$2" 2> "$e2e_work/mount.log"; then
+    how=kernel
+    on_exit "umount '$2'"
+  elif fuseiso -n "$1" "$2" -o ro 2>> "$e2e_work/mount.log"; then
+    how=fuse
+    on_exit "fusermount -u '$2'"
+  else
+    skip "neither the kernel nor FUSE can mount an ISO 9660 image here: $(tr '\n' ' ' < "$e2e_work/mount.log")"
+  fi
+}
+
+# True when the file's mode lets it run (`test -x` says yes to root for any file).
+executable() {
+  case $(ls -lL "$1" | cut -c1-10) in *x*) return 0 ;; *) return 1 ;; esac
+}
+
+# The ELF files of the disc search no absolute folder and name no build folder.
+check_binaries() {
+  local file entry entries dynamic
+  for file in cdmenu dxcheck libdsetup.so; do
+    dynamic=$(readelf -d "$1/$file")
+    # An empty entry is the current folder to the loader.
+    IFS=: read -r -a entries < <(sed -n 's/.*(\(RUNPATH\|RPATH\)).*\[\(.*\)\]$/\2:/p' <<< "$dynamic") || true
+    for entry in "${entries[@]}"; do
+      [[ "$entry" == '$ORIGIN'* ]] || fail "$file on the disc searches '$entry'"
+    done
+    grep -qF "$CDMENU_SOURCE_DIR" <<< "$dynamic" && fail "$file on the disc names $CDMENU_SOURCE_DIR"
+  done
+  return 0
+}
+
+# run_disc NAME [make-disc-image options]: makes, mounts and uses one image.
+run_disc() {
+  local name=$1 image=$e2e_work/$1.iso disc=$e2e_work/mnt-$1 c=$e2e_work/c-$1 offers
+  shift
+  "$CDMENU_SOURCE_DIR/scripts/make-disc-image" --programs "$CDMENU_BIN" --label DURMASK "$@" \
+    "$sample" "$image" > /dev/null
+  offers=$(xorriso -indev "$image" -toc 2>&1 | sed -n 's/^ISO offers *: *//p')
+  if [ "$name" = joliet-rock-ridge ]; then
+    [ "$offers" = "Rock_Ridge Joliet" ] || fail "$name: the image offers '$offers'"
+  else
+    [ "$offers" = Only_ECMA_119 ] || fail "$name: the image offers '$offers'"
+  fi
+
+  mount_image "$image" "$disc"
+  touch "$disc/probe" 2> /dev/null && fail "$name: the disc is writable"
+  for file in cdmenu dxcheck libdsetup.so autorun.sh autorun.inf cdmenu.ico; do
+    [ -f "$disc/$file" ] || fail "$name: no $file on the disc ($(ls "$disc" | tr '\n' ' '))"
+  done
+  check_binaries "$disc"
+  tr -d '\r' < "$disc/autorun.inf" | grep -qx 'open=cdmenu.exe' || fail "$name: autorun.inf names no menu program"
+  tr -d '\r' < "$disc/autorun.inf" | grep -qx 'icon=cdmenu.ico' || fail "$name: autorun.inf names no icon"
+  if [ "$name" = joliet-rock-ridge ]; then
+    [ -f "$disc/Install.Ini" ] || fail "$name: Install.Ini lost its name"
+    for file in cdmenu dxcheck autorun.sh; do executable "$disc/$file" || fail "$name: $file is not executable"; done
+  else
+    [ -f "$disc/install.ini" ] || fail "$name: no install.ini ($(ls "$disc" | tr '\n' ' '))"
+  fi
+
+  # The disc as drive D: (a CD-ROM), an empty C:, and the menu as a desktop starts
+  # it: autorun.sh run in the disc's root folder.
+  rm -rf "$e2e_work/prefix"
+  make_prefix "c:$c" "d:$disc:cdrom"
+  (cd "$disc" && if executable autorun.sh; then exec ./autorun.sh; else exec sh autorun.sh; fi) \
+    > "$e2e_work/$name.log" 2>&1 &
+  pid=$!
+  on_exit "kill $pid 2>/dev/null"
+  win=$(wait_window MainForm)
+  read -r wx wy < <(window_origin "$win")
+  eval "$(xdotool getwindowgeometry --shell "$win" | grep -E '^(WIDTH|HEIGHT)=')"
+  [ "$WIDTH $HEIGHT" = "$picture_width $((picture_height + 17))" ] ||
+    fail "$name: the window is ${WIDTH}x$HEIGHT, not the picture's size and the bar"
+  wait_pixel $((wx + WIDTH / 2)) $((wy + HEIGHT - 4)) 192,192,192  # the bar in the disc's clSilver
+
+  # Install (24,150, 120x26), OK in the directory dialog on C:\, Enter on the
+  # closing message.
+  xdotool mousemove $((wx + 84)) $((wy + 163)) click 1
+  dlg=$(wait_window "Choose Directory")
+  read -r dx dy < <(window_origin "$dlg")
+  xdotool mousemove $((dx + 200)) $((dy + 104)) click 1
+  box=$(wait_window Install 60)
+  read -r mx my < <(window_origin "$box")
+  xdotool mousemove $((mx + 20)) $((my + 20))
+  xdotool key Return
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^Install$' > /dev/null 2>&1 || break
+    sleep 0.2
+  done
+  diff -r "$e2e_work/reference" "$c" || fail "$name: the game installed from the disc differs from unrar x"
+
+  # Quit (24,252).
+  xdotool mousemove $((wx + 84)) $((wy + 265)) click 1
+  wait_exit $pid 10
+  echo "disc image $name ($how mount): menu started by autorun.sh, game installed"
+}
+
+start_x 800x600
+run_disc joliet-rock-ridge
+run_disc plain --plain

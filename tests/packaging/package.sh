@@ -1,0 +1,48 @@
+#!/bin/bash
+# The Debian package from a release build: `cpack -G DEB` makes it, its
+# dependencies are computed (not listed by hand), apt can install it from the
+# archive, and its programs run from the unpacked tree.
+set -euo pipefail
+. "$(dirname "$0")/tree.sh"
+: "${CDMENU_PACKAGE_BUILD:?CDMENU_PACKAGE_BUILD must name the release build folder}"
+: "${CDMENU_SOURCE_DIR:?}"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+build=$CDMENU_PACKAGE_BUILD
+export CDMENU_BUILD_DIR=$build
+
+# The release build as ./demo configures it; building is incremental, and nothing
+# is left to do when ./check built it before the suite.
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$CDMENU_SOURCE_DIR" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCDMENU_TESTS=OFF \
+    > "$work/configure.log" 2>&1 || { cat "$work/configure.log" >&2; exit 1; }
+fi
+cmake --build "$build" -j2 --target programs > "$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
+(cd "$build" && cpack -G DEB -B "$work/out") > "$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; exit 1; }
+debs=("$work"/out/cdmenu_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { ls -l "$work/out" >&2; echo "FAIL: no single cdmenu_*.deb" >&2; exit 1; }
+deb=${debs[0]}
+info=$(dpkg-deb --info "$deb")
+echo "$info"
+field() { dpkg-deb --field "$deb" "$1"; }
+
+[ "$(field Package)" = cdmenu ] || miss "Package is '$(field Package)'"
+[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || miss "Architecture is '$(field Architecture)'"
+[[ "$deb" == */cdmenu_"$(field Version)"_"$(field Architecture)".deb ]] || miss "the file is named $(basename "$deb")"
+# The libraries the programs link against, each found by dpkg-shlibdeps.
+depends=$(field Depends)
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo libunrar5; do
+  [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] || miss "Depends lacks $package: $depends"
+done
+while read -r mode owner _; do
+  [ "$owner" = root/root ] || miss "a file belongs to $owner"
+done < <(dpkg-deb --contents "$deb")
+
+dpkg-deb -x "$deb" "$work/root"
+check_tree "$work/root/usr"
+
+# Every dependency can be had from the configured archive (non-free included).
+apt-get install --simulate "$deb" > "$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; miss "apt cannot install the package"; }
+
+[ "$failures" -eq 0 ] || { echo "package: $failures check(s) failed" >&2; exit 1; }
+echo "package: $(basename "$deb"), Depends: $depends"

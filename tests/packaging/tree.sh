@@ -1,0 +1,71 @@
+# Checks that the install test and the package test share: an installed tree's
+# files, the dynamic sections of its binaries, and its programs running from
+# where they lie. Source it under `set -euo pipefail`; each failing row is
+# reported by `miss` and counted in `failures`, and the checks go on.
+
+failures=0
+miss() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# check_tree ROOT: ROOT is the installation prefix, the folder with bin/ and share/.
+check_tree() {
+  local root=$1 file size program dynamic entry entries
+  local expected=(bin/cdmenu bin/dxcheck share/applications/cdmenu.desktop)
+  for size in 16 22 24 32 48 64 128 256; do expected+=("share/icons/hicolor/${size}x$size/apps/cdmenu.png"); done
+  for file in "${expected[@]}"; do
+    [ -f "$root/$file" ] || miss "$file is not in the tree"
+  done
+
+  for size in 16 22 24 32 48 64 128 256; do
+    file=$root/share/icons/hicolor/${size}x$size/apps/cdmenu.png
+    [ -f "$file" ] && ! file -b "$file" | grep -q "^PNG image data, $size x $size," &&
+      miss "the ${size}x$size icon is $(file -b "$file")"
+  done
+
+  # Every program: a man page that renders without warnings, and its --version.
+  for file in "$root"/bin/*; do
+    program=$(basename "$file")
+    if [ -f "$root/share/man/man1/$program.1.gz" ]; then
+      local warnings
+      warnings=$(zcat "$root/share/man/man1/$program.1.gz" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)
+      [ -z "$warnings" ] || miss "$program.1: $warnings"
+    else
+      miss "$program has no man page"
+    fi
+    local version
+    version=$("$file" --version 2>&1) || miss "$program --version failed: $version"
+    [[ "$version" =~ ^$program\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || miss "$program --version says '$version'"
+  done
+
+  # The launcher loads its setup library from the tree, through a relative path.
+  local library
+  library=$(ldd "$root/bin/dxcheck" | awk '$1 == "libdsetup.so" { print $3 }')
+  [[ "$library" == "$root"/* ]] || miss "dxcheck loads libdsetup.so from '${library:-nowhere}'"
+
+  # No binary records an absolute search path, or the folders it was built in.
+  while IFS= read -r -d '' file; do
+    readelf -h "$file" > /dev/null 2>&1 || continue
+    dynamic=$(readelf -d "$file")
+    # An empty entry is the current folder to the loader.
+    IFS=: read -r -a entries < <(sed -n 's/.*(\(RUNPATH\|RPATH\)).*\[\(.*\)\]$/\2:/p' <<< "$dynamic") || true
+    for entry in "${entries[@]}"; do
+      [[ "$entry" == '$ORIGIN'* ]] || miss "${file#"$root"/} searches '$entry'"
+    done
+    for folder in "${CDMENU_SOURCE_DIR:-}" "${CDMENU_BUILD_DIR:-}"; do
+      [ -n "$folder" ] && grep -qF "$folder" <<< "$dynamic" && miss "${file#"$root"/} names $folder"
+    done
+  done < <(find "$root" -type f -print0)
+
+  # The desktop entry is valid and names the installed program and icon.
+  file=$root/share/applications/cdmenu.desktop
+  if [ -f "$file" ]; then
+    local problems
+    problems=$(desktop-file-validate "$file" 2>&1) || miss "cdmenu.desktop: $problems"
+    program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$file")
+    [ -x "$root/bin/$program" ] || miss "cdmenu.desktop runs '$program', which is not in bin/"
+    [ "$(sed -n 's/^Icon=//p' "$file")" = cdmenu ] || miss "cdmenu.desktop shows another icon than cdmenu"
+  fi
+  return 0
+}

@@ -1,0 +1,157 @@
+// The shared command line: --help and --version, and the disc folder a program
+// enters, against a temporary drive map and real folders.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <vector>
+
+#include "startup/commandline.h"
+#include "support/testsupport.h"
+
+using namespace testing_support;
+
+namespace {
+
+constexpr startup::ProgramInfo kProgram{"cdmenu", "What cdmenu does.\n"};
+
+// argv-style storage for a row's arguments.
+class Argv {
+public:
+  explicit Argv(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {
+    for (std::string& argument : arguments_) pointers_.push_back(argument.data());
+  }
+  std::span<char* const> Span() const { return pointers_; }
+
+private:
+  std::vector<std::string> arguments_;
+  std::vector<char*> pointers_;
+};
+
+TEST(StartArguments, ArgumentsSkipTheProgramName) {
+  char name[] = "cdmenu", folder[] = "/media/disc";
+  char* argv[] = {name, folder, nullptr};
+  auto arguments = startup::Arguments(2, argv);
+  ASSERT_EQ(arguments.size(), 1u);
+  EXPECT_STREQ(arguments[0], "/media/disc");
+  EXPECT_TRUE(startup::Arguments(1, argv).empty());
+  EXPECT_TRUE(startup::Arguments(0, nullptr).empty());
+}
+
+TEST(StartArguments, HelpAndVersionAreAnsweredFromAnyPlaceBeforeTheEndOfOptions) {
+  enum Kind { kNone, kHelp, kVersion };
+  struct Row { std::vector<std::string> arguments; Kind kind; };
+  const Row rows[] = {
+      {{}, kNone},
+      {{"/media/disc"}, kNone},
+      {{"--help"}, kHelp},
+      {{"-h"}, kHelp},
+      {{"/media/disc", "--help"}, kHelp},
+      {{"--version"}, kVersion},
+      {{"--version", "--help"}, kVersion},  // the first one counts
+      {{"--", "--help"}, kNone},            // a folder named --help
+      {{"--helpme"}, kNone},                // left for the folder reader to refuse
+      {{"-help"}, kNone},
+  };
+  for (const Row& row : rows) {
+    std::string name = testing::PrintToString(row.arguments);
+    Argv argv(row.arguments);
+    std::optional<std::string> text = startup::HelpOrVersion(kProgram, argv.Span());
+    switch (row.kind) {
+    case kNone:
+      EXPECT_FALSE(text) << name;
+      break;
+    case kHelp:
+      ASSERT_TRUE(text) << name;
+      EXPECT_EQ(text->rfind("Usage: cdmenu [DISC-FOLDER]\nWhat cdmenu does.\n", 0), 0u) << name << *text;
+      EXPECT_NE(text->find("--version"), std::string::npos) << name;
+      break;
+    case kVersion:
+      ASSERT_TRUE(text) << name;
+      EXPECT_TRUE(std::regex_match(*text, std::regex("cdmenu [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << name << *text;
+      break;
+    }
+  }
+}
+
+class DiscFolderTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    c = prefix.addDrive('c');
+    d = prefix.addDrive('d', "cdrom");
+    Touch(d / "Install.Ini");
+    Touch(d / "Setup" / "INSTALL.INI");  // a disc without Rock Ridge shows upper-case names
+    fs::create_directories(d / "Empty");
+    fs::create_directories(d / "Odd" / "Install.Ini");  // a folder, not a file
+    Touch(d / "README.TXT");
+    Touch(outside.path() / "Install.Ini");
+    start = prefix.path();
+    fs::current_path(start);
+  }
+  void TearDown() override { fs::current_path(old); }
+  static void Touch(const fs::path& file) {
+    fs::create_directories(file.parent_path());
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fclose(f);
+  }
+
+  fs::path old = fs::current_path();
+  TempPrefix prefix;
+  TempDir outside;
+  fs::path c, d, start;
+};
+
+TEST_F(DiscFolderTest, AFolderWithInstallIniIsEnteredByItsWindowsPath) {
+  // An unmapped folder lies on Z:, which reaches the host's root.
+  std::string outsideWindows = "Z:" + outside.path().string() + "\\";
+  for (char& ch : outsideWindows) ch = ch == '/' ? '\\' : ch;
+  struct Row { std::vector<std::string> arguments; std::string windows; fs::path current; };
+  const Row rows[] = {
+      {{}, "", start},  // no folder: nothing changes
+      {{d.string()}, "D:\\", d},
+      {{d.string() + "/"}, "D:\\", d},
+      {{(d / "Setup" / "..").string()}, "D:\\", d},
+      {{(d / "Setup").string()}, "D:\\Setup\\", d / "Setup"},
+      {{fs::relative(d, start).string()}, "D:\\", d},
+      {{"--", d.string()}, "D:\\", d},
+      {{outside.path().string()}, outsideWindows, outside.path()},
+  };
+  for (const Row& row : rows) {
+    std::string name = testing::PrintToString(row.arguments);
+    fs::current_path(start);
+    Argv argv(row.arguments);
+    startup::DiscFolder disc = startup::EnterDiscFolder(kProgram, argv.Span());
+    EXPECT_EQ(disc.error, "") << name;
+    EXPECT_EQ(disc.windowsFolder, row.windows) << name;
+    EXPECT_EQ(fs::current_path(), row.current) << name;
+  }
+}
+
+TEST_F(DiscFolderTest, ACommandLineThatCannotBeUsedIsRefusedWithAReason) {
+  struct Row { std::vector<std::string> arguments; std::string error; };
+  const Row rows[] = {
+      {{(d / "Missing").string()}, "cdmenu: cannot open the disc folder '" + (d / "Missing").string() +
+                                       "': no such folder\n"},
+      {{(d / "README.TXT").string()}, "cdmenu: cannot open the disc folder '" + (d / "README.TXT").string() +
+                                          "': not a folder\n"},
+      {{(d / "Empty").string()}, "cdmenu: cannot open the disc folder '" + (d / "Empty").string() +
+                                     "': it holds no Install.Ini\n"},
+      {{(d / "Odd").string()}, "cdmenu: cannot open the disc folder '" + (d / "Odd").string() +
+                                   "': it holds no Install.Ini\n"},
+      {{"--frobnicate"}, "cdmenu: unknown option '--frobnicate'\nTry 'cdmenu --help' for more information.\n"},
+      {{"-x", d.string()}, "cdmenu: unknown option '-x'\nTry 'cdmenu --help' for more information.\n"},
+      {{d.string(), c.string()}, "cdmenu: one disc folder at most ('" + d.string() + "' and '" + c.string() +
+                                     "' given)\nTry 'cdmenu --help' for more information.\n"},
+  };
+  for (const Row& row : rows) {
+    std::string name = testing::PrintToString(row.arguments);
+    fs::current_path(start);
+    Argv argv(row.arguments);
+    startup::DiscFolder disc = startup::EnterDiscFolder(kProgram, argv.Span());
+    EXPECT_EQ(disc.error, row.error) << name;
+    EXPECT_EQ(disc.windowsFolder, "") << name;
+    EXPECT_EQ(fs::current_path(), start) << name;  // a refused folder is not entered
+  }
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+#!/bin/bash
+# The real cdmenu and dxcheck on their command lines. --help and --version need no
+# display; a command line or disc folder that cannot be used ends with status 2
+# and a message before any window opens; dxcheck given a disc folder starts the
+# game from that disc's Data folder, wherever it was started from.
+set -euo pipefail
+BIN=${CDMENU_BIN:?CDMENU_BIN must name the folder of the built programs}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+miss() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+disc=$work/disc
+mkdir -p "$disc/Data" "$work/empty" "$work/c"
+touch "$disc/INSTALL.INI"
+
+# program | arguments | status | stream the text goes to | what it says (extended regex)
+# Rows with status 0 run without any display: Qt would fail to start there.
+rows=(
+  "cdmenu|--help|0|out|^Usage: cdmenu \[DISC-FOLDER\]$"
+  "cdmenu|-h|0|out|^Exit status: 0 when the menu is closed"
+  "cdmenu|--version|0|out|^cdmenu [0-9]+\.[0-9]+\.[0-9]+$"
+  "cdmenu|$disc --help|0|out|^Usage: cdmenu"
+  "dxcheck|--help|0|out|^Usage: dxcheck \[DISC-FOLDER\]$"
+  "dxcheck|--version|0|out|^dxcheck [0-9]+\.[0-9]+\.[0-9]+$"
+  "cdmenu|$work/missing|2|err|^cdmenu: cannot open the disc folder '$work/missing': no such folder$"
+  "cdmenu|$work/empty|2|err|^cdmenu: cannot open the disc folder '$work/empty': it holds no Install.Ini$"
+  "cdmenu|$disc/INSTALL.INI|2|err|: not a folder$"
+  "cdmenu|--bogus|2|err|^cdmenu: unknown option '--bogus'$"
+  "cdmenu|$disc $work/empty|2|err|^cdmenu: one disc folder at most"
+  "dxcheck|$work/missing|2|err|^dxcheck: cannot open the disc folder '$work/missing': no such folder$"
+  "dxcheck|$work/empty|2|err|^dxcheck: cannot open the disc folder '$work/empty': it holds no Install.Ini$"
+  "dxcheck|-x|2|err|^Try 'dxcheck --help' for more information.$"
+)
+for row in "${rows[@]}"; do
+  IFS='|' read -r program arguments status stream pattern <<< "$row"
+  read -r -a args <<< "$arguments"
+  got=0
+  if [ "$status" -eq 0 ]; then
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 30 "$BIN/$program" "${args[@]}" \
+      > "$work/out" 2> "$work/err" || got=$?
+  else
+    QT_QPA_PLATFORM=offscreen timeout 30 "$BIN/$program" "${args[@]}" > "$work/out" 2> "$work/err" || got=$?
+  fi
+  other=err
+  [ "$stream" = err ] && other=out
+  [ "$got" -eq "$status" ] || miss "$program $arguments: status $got, expected $status ($(head -3 "$work/err"))"
+  grep -qE "$pattern" "$work/$stream" || miss "$program $arguments: std$stream has no line /$pattern/: $(cat "$work/$stream")"
+  [ ! -s "$work/$other" ] || miss "$program $arguments: std$other is not empty: $(head -3 "$work/$other")"
+done
+
+# dxcheck on a disc folder, started elsewhere: DirectX is new enough, so the game
+# starts at once, in the disc's Data folder.
+mkdir -p "$work/prefix/dosdevices"
+ln -s "$work/c" "$work/prefix/dosdevices/c:"
+ln -s "$disc" "$work/prefix/dosdevices/d:"
+printf 'WINE REGISTRY Version 2\n\n[Software\\\\Wine\\\\Drives] 1700000000\n"d:"="cdrom"\n' > "$work/prefix/system.reg"
+printf '\n[Software\\\\Microsoft\\\\DirectX] 1700000000\n"Version"="4.09.00.0904"\n' >> "$work/prefix/system.reg"
+printf '#!/bin/sh\npwd > "%s/game.tmp" && mv "%s/game.tmp" "%s/game"\n' "$work" "$work" "$work" > "$disc/Data/Durmask.exe"
+chmod +x "$disc/Data/Durmask.exe"
+got=0
+(cd "$work/empty" && WINEPREFIX=$work/prefix QT_QPA_PLATFORM=offscreen timeout 30 "$BIN/dxcheck" "$disc") \
+  > "$work/out" 2>&1 || got=$?
+[ "$got" -eq 0 ] || miss "dxcheck $disc: status $got ($(cat "$work/out"))"
+for _ in $(seq 100); do [ -e "$work/game" ] && break; sleep 0.1; done
+if [ -e "$work/game" ]; then
+  [ "$(cat "$work/game")" = "$disc/Data" ] || miss "dxcheck $disc ran the game in $(cat "$work/game")"
+else
+  miss "dxcheck $disc did not start the game"
+fi
+
+[ "$failures" -eq 0 ] || { echo "programs: $failures row(s) failed" >&2; exit 1; }
+echo "programs: ${#rows[@]} command lines and a disc folder for dxcheck as expected"
