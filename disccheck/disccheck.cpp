@@ -89,9 +89,9 @@ CheckResult CheckDisc(const fs::path& folder, const CheckOptions& options) {
   } else {
     disc.iniName = ini.onDisc;
     if (ini.onDisc != "Install.Ini")
-      findings.Add({Area::InstallIni, Severity::Warning, "file-case", ini.onDisc, 0, "", "", "",
-                                 "the menu asks for \"Install.Ini\" and finds this file only because letter case "
-                                 "is ignored"});
+      findings.Add({Area::InstallIni, Severity::Note, "file-case", ini.onDisc, 0, "", "", "",
+                    "the menu asks for \"Install.Ini\" and finds this file, as Windows does, because letter case "
+                    "is ignored"});
     // Read as the menu's profile reader reads it: unreadable is empty.
     std::vector<char> bytes = platform::ReadWholeFile(ini.windowsPath).value_or(std::vector<char>());
     scan = platform::ScanProfile(bytes);

@@ -8,6 +8,7 @@
 
 #include "cdmenu/jpeg/jpegimage.h"
 #include "platform/cursor.h"
+#include "platform/casefold.h"
 #include "platform/errors.h"
 #include "platform/icon.h"
 #include "platform/memory.h"
@@ -112,8 +113,10 @@ private:
     }
     if (file.onDisc != AsWindowsName(value))
       Add(Severity::Warning, "file-case", section, key, "",
-          "written " + Quoted(value) + ", on the disc " + Quoted(file.onDisc) +
-              ": found only because letter case is ignored");
+          "written " + Quoted(value) + ", on the disc " + Quoted(file.onDisc) + ": found only because " +
+              (platform::EqualsIgnoringCase(file.onDisc, AsWindowsName(value))
+                   ? "letter case is ignored"
+                   : "Windows names ignore letter case and trailing dots and blanks"));
     return true;
   }
 
@@ -125,19 +128,19 @@ private:
       return;
     // A control of the menu's own, set up as the window's is.
     TJPEGImage image;
-    image.setAutoSize(true);
-    image.setNumOfColors(design_.NumOfColors());
-    image.setDCTMethod(design_.DCTMethod());
-    image.setDither(design_.Dither());
-    image.setFastProcessing(design_.FastProcessing());
-    image.setGrayScale(design_.GrayScale());
-    image.setNoSmooth(design_.NoSmooth());
-    image.setOnePass(design_.OnePass());
+    image.SetAutoSize(true);
+    image.SetNumOfColors(design_.NumOfColors());
+    image.SetDCTMethod(design_.DCTMethod());
+    image.SetDither(design_.Dither());
+    image.SetFastProcessing(design_.FastProcessing());
+    image.SetGrayScale(design_.GrayScale());
+    image.SetNoSmooth(design_.NoSmooth());
+    image.SetOnePass(design_.OnePass());
     platform::ResetPeakResident();
     auto before = platform::ResidentBytes();
     auto start = std::chrono::steady_clock::now();
     try {
-      image.setFileName(file.windowsPath);
+      image.SetFileName(file.windowsPath);
     } catch (const platform::EFOpenError& error) {
       Add(Severity::Error, "file-unreadable", "BackgroundImage", "Image", ShownName(file), "cannot be read: " + StartupBox(error.what()));
       return;

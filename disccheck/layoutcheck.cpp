@@ -16,10 +16,6 @@ std::vector<MenuButton> MenuButtons(TMainForm& form) {
   std::vector<MenuButton> buttons;
   for (const char* section : {"Install", "Nfo", "Diz", "Quit"})
     buttons.push_back({section, form.findChild<TColorPanel*>(QString(section) + "Button")});
-  // The window names its buttons after their fields; until it does, the fields.
-  TColorPanel* fields[] = {form.InstallButton, form.NfoButton, form.DizButton, form.QuitButton};
-  for (std::size_t i = 0; i < buttons.size(); ++i)
-    if (!buttons[i].panel) buttons[i].panel = fields[i];
   return buttons;
 }
 

@@ -144,6 +144,17 @@ const Row kRows[] = {
     {"picture named in another letter case",
      [](DiscFixture& d) { return d.EditIni("Image=background.jpg", "Image=Background.JPG"); }, "file-case",
      Severity::Warning, "written \"Background.JPG\", on the disc \"background.jpg\""},
+    {"picture named with a trailing dot",
+     [](DiscFixture& d) { return d.EditIni("Image=background.jpg", "Image=background.jpg."); }, "file-case",
+     Severity::Warning, "found only because Windows names ignore letter case and trailing dots and blanks"},
+    {"Install.Ini in capitals",
+     [](DiscFixture& d) {
+       std::string ini = d.Ini();
+       d.Remove("Install.Ini");
+       d.Write("INSTALL.INI", ini);
+       return true;
+     },
+     "file-case", Severity::Note, "INSTALL.INI: the menu asks for \"Install.Ini\" and finds this file"},
     {"cursor the menu cannot read", [](DiscFixture& d) { d.Write("spinner.ani", "not a cursor"); return true; },
      "cursor-unreadable", Severity::Warning, "spinner.ani: [Cursor] Cursor: not a cursor the menu can read"},
     {"icon the menu cannot read", [](DiscFixture& d) { d.Write("disc.ico", "not an icon"); return true; },
