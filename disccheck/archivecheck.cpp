@@ -38,6 +38,11 @@ std::string Bytes(std::uint64_t bytes) {
   return text;
 }
 
+std::string WindowsName(std::string name) {
+  std::replace(name.begin(), name.end(), '/', '\\');
+  return name;
+}
+
 bool AllDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -149,6 +154,10 @@ private:
       if (header.isEncrypted)
         Add(Severity::Error, "encrypted", header.memberName,
             "encrypted: the menu has no password to give, so Install stops at this member without a word");
+      if (header.nameFromCodePage)
+        Add(Severity::Warning, "name-code-page", header.memberName,
+            "the name is stored in a code page, not as Unicode: Install reads it as Windows shows it, so it lands "
+            "in the install folder as " + Quoted(WindowsName(unrar::NameAsWritten(header.memberName))));
       if (archive->Skip() != 0) break;
     }
     archive->SetListener(nullptr);
@@ -169,6 +178,7 @@ private:
     int result = 0;
     auto archive = unrar::Archive::Open(file_.hostPath, unrar::Archive::Mode::Extract, result);
     if (!archive) return;  // the listing said why
+    bool failed = false;
     std::uint64_t done = 0;
     int shown = -1;
     auto report = [&](std::size_t size) {
@@ -193,11 +203,21 @@ private:
       else if (!header.isEncrypted)
         Add(Severity::Error, "member-fails", header.memberName,
             "fails its test (code " + std::to_string(tested) + "): " + told);
-      if (header.unpackedSize != 0) break;
+      if (header.unpackedSize != 0) {
+        failed = true;
+        break;
+      }
     }
     archive->SetListener(nullptr);
     if (headerResult == unrar::BadData)
       Add(Severity::Error, "header-broken", "", "a member header is broken: Install stops with \"File header broken\"");
+    if (headerResult == unrar::EndArchive && !failed && listener.missing.empty() && archive->EndsCutShort()) {
+      const std::string& last = listener.opened.empty() ? file_.hostPath : listener.opened.back();
+      Add(Severity::Error, "cut-short", "",
+          "cut short, its end is missing: Install unpacks what is there and stops with \"Unexpected end of "
+          "archive\"",
+          fs::path(last).filename().string());
+    }
     if (!listener.missing.empty()) {
       std::string windows = platform::WindowsPath(listener.missing);
       if (windows.empty()) windows = listener.missing;

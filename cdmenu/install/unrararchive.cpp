@@ -156,6 +156,7 @@ int Archive::ReadHeader(Header& header) {
   std::string stored = StoredName(data.FileNameW, std::size(data.FileNameW), unicode);
   header.volumePath = Text(data.ArcName, sizeof data.ArcName);
   header.memberName = DecodeMemberName(stored, data.HostOS != 3 /* HOST_UNIX */, unicode);
+  header.nameFromCodePage = !unicode && header.memberName != stored;
   header.unpackedSize =
       (static_cast<std::uint64_t>(data.UnpSizeHigh) << 32) | static_cast<std::uint64_t>(data.UnpSize);
   header.isDirectory = (data.Flags & RHDF_DIRECTORY) != 0;

@@ -189,6 +189,16 @@ const Row kRows[] = {
      "headers-unreadable", Severity::Error,
      "GAME.RAR: the member list cannot be read (code 22, encrypted): Install unpacks nothing and reports \"Files "
      "extracted sucessfully\""},
+    {"archive cut short",
+     [](DiscFixture& d) { d.Copy(DataDir() / "rar4" / "cut-member.rar", "GAME.RAR"); return true; }, "cut-short",
+     Severity::Error,
+     "GAME.RAR: cut short, its end is missing: Install unpacks what is there and stops with \"Unexpected end of "
+     "archive\""},
+    {"names in a DOS code page",
+     [](DiscFixture& d) { d.Copy(DataDir() / "rar4" / "names-oem-dos.rar", "GAME.RAR"); return true; },
+     "name-code-page", Severity::Warning,
+     "GAME.RAR: \u00c5sa/\u00e4rlig \u00f6l.txt: the name is stored in a code page, not as Unicode: Install reads "
+     "it as Windows shows it, so it lands in the install folder as \"\u00c5sa\\\u00e4rlig \u00f6l.txt\""},
     {"member with a CRC error", CorruptMember, "member-fails", Severity::Error,
      "GAME.RAR: README.TXT: fails its test (code 12): Install stops here with \"CRC error\""},
     {"not an archive", [](DiscFixture& d) { d.Write("GAME.RAR", "not an archive"); return true; }, "archive-open",
