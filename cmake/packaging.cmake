@@ -1,17 +1,14 @@
 # Installing the programs, and the Debian package made from an installed tree.
 #
 #   cmake --install BUILD [--prefix DIR]
-#       bin/            cdmenu, dxcheck (and disccheck)
+#       bin/            cdmenu, dxcheck, disccheck
 #       LIBDIR/cdmenu/  libdsetup.so, which dxcheck finds relative to itself
 #       share/          the desktop entry, cdmenu's icons, a man page per program
 #   cpack -G DEB        (in BUILD, a release build) cdmenu_VERSION_ARCH.deb, its
 #                       dependencies computed by dpkg-shlibdeps
 include(GNUInstallDirs)
 
-set(installed_programs cdmenu dxcheck)
-if(TARGET disccheck)  # the disc checker, once it is built with the others
-  list(APPEND installed_programs disccheck)
-endif()
+set(installed_programs cdmenu dxcheck disccheck)
 # What an install needs built: `cmake --build BUILD --target programs`.
 add_custom_target(programs DEPENDS ${installed_programs} dsetup)
 
@@ -55,7 +52,11 @@ the player chooses.
 dxcheck checks the DirectX version of the Wine prefix, offers to install
 DirectX from the disc, and starts the game.
 
-Both open any disc folder named on the command line, such as a mounted disc.]])
+Both open any disc folder named on the command line, such as a mounted disc.
+
+disccheck tells a disc's author what the menu, the installer and the launcher
+will make of the disc: Install.Ini's mistakes, the window's layout, missing
+files, a picture the menu cannot decode, the archive tested member by member.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

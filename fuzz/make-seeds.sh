@@ -8,6 +8,7 @@ cp ../samples/disc/Install.Ini seeds/profile/sample.ini
 printf '[Nfo]\n Top = 40 \nLeft=$10\n[nfo]\nTop=1\n;c\n[Config]\nDiz="a b.txt"\n' > seeds/profile/rules.ini
 printf '\xef\xbb\xbf[Quit]\r\nCaption=Caf\xc3\xa9\r\nColor=clRed\r\n' > seeds/profile/utf8.ini
 printf '[Quit]\nCaption=Caf\xe9\nFontStyle=266\n' > seeds/profile/cp1252.ini
+printf '\xff\xfe[\0Q\0u\0i\0t\0]\0\r\0\n\0C\0o\0l\0o\0r\0=\0\xac\x20\r\0\n\0' > seeds/profile/utf16.ini
 cp ../samples/disc/arrow.cur ../samples/disc/spinner.ani ../samples/disc/disc.ico seeds/cursor/
 # One byte of options (0: the window's) before each small picture.
 for f in one seven grey progressive restart arithmetic rgb s422; do

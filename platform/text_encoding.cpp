@@ -18,8 +18,13 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
   } else if (cp < 0x800) {
     out += static_cast<char>(0xC0 | (cp >> 6));
     out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
+  } else if (cp < 0x10000) {
     out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
@@ -29,8 +34,8 @@ bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 } // namespace
 
-bool IsValidUtf8(std::string_view s) {
-  size_t i = 0;
+Utf8Prefix MeasureUtf8(std::string_view s) {
+  size_t i = 0, multibyte = 0;
   while (i < s.size()) {
     // Runs of ASCII, eight bytes at a time.
     while (i + 8 <= s.size()) {
@@ -50,19 +55,50 @@ bool IsValidUtf8(std::string_view s) {
     if (c >= 0xC2 && c <= 0xDF) length = 2, cp = c & 0x1F;
     else if (c >= 0xE0 && c <= 0xEF) length = 3, cp = c & 0x0F;
     else if (c >= 0xF0 && c <= 0xF4) length = 4, cp = c & 0x07;
-    else return false;
-    if (i + length > s.size()) return false;
-    for (size_t k = 1; k < length; ++k) {
+    else break;
+    if (i + length > s.size()) break;
+    bool continued = true;
+    for (size_t k = 1; k < length && continued; ++k) {
       auto d = static_cast<unsigned char>(s[i + k]);
-      if (!IsContinuation(d)) return false;
+      continued = IsContinuation(d);
       cp = (cp << 6) | (d & 0x3F);
     }
-    if ((length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+    if (!continued || (length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
         (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
-      return false;
+      break;
     i += length;
+    ++multibyte;
   }
-  return true;
+  return {i, multibyte};
+}
+
+bool IsValidUtf8(std::string_view s) { return MeasureUtf8(s).validBytes == s.size(); }
+
+Utf16Order Utf16ByteOrderMark(std::string_view bytes) {
+  if (bytes.substr(0, 2) == "\xFF\xFE") return Utf16Order::LittleEndian;
+  if (bytes.substr(0, 2) == "\xFE\xFF") return Utf16Order::BigEndian;
+  return Utf16Order::None;
+}
+
+std::string Utf16ToUtf8(std::string_view bytes, Utf16Order order) {
+  std::string out;
+  out.reserve(bytes.size() / 2 + bytes.size() / 8);
+  const bool little = order != Utf16Order::BigEndian;
+  auto unit = [&](size_t at) -> std::uint32_t {
+    auto first = static_cast<unsigned char>(bytes[at]), second = static_cast<unsigned char>(bytes[at + 1]);
+    return little ? first | second << 8 : second | first << 8;
+  };
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    std::uint32_t cp = unit(i);
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+      i += 2;
+    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+      cp = 0xFFFD;
+    }
+    AppendUtf8(out, cp);
+  }
+  return out;
 }
 
 std::string Cp1252ToUtf8(std::string_view bytes) {

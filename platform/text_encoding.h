@@ -1,6 +1,7 @@
 #pragma once
-// Text as Windows discs hold it: Windows-1252 bytes, or UTF-8 where a file is
-// written so. Internally all text is UTF-8.
+// Text as Windows discs hold it: Windows-1252 bytes, UTF-8 where a file is written
+// so, or UTF-16 with a byte-order mark (what Notepad saves as "Unicode").
+// Internally all text is UTF-8.
 #include <cstddef>
 #include <span>
 #include <string>
@@ -10,6 +11,22 @@ namespace platform {
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
 bool IsValidUtf8(std::string_view bytes);
+
+// How far bytes are well-formed UTF-8: the length of the longest valid start, and
+// how many characters of two or more bytes it holds.
+struct Utf8Prefix {
+  std::size_t validBytes;
+  std::size_t multibyteCharacters;
+};
+Utf8Prefix MeasureUtf8(std::string_view bytes);
+
+// The byte order of a leading UTF-16 byte-order mark, if the bytes start with one.
+enum class Utf16Order { None, LittleEndian, BigEndian };
+Utf16Order Utf16ByteOrderMark(std::string_view bytes);
+
+// UTF-16 text (the mark already dropped) in the given byte order to UTF-8. A lone
+// surrogate becomes U+FFFD; an odd last byte is dropped.
+std::string Utf16ToUtf8(std::string_view bytes, Utf16Order order);
 
 // UTF-8 text of a file's bytes: UTF-8 when the whole is valid UTF-8 (a leading
 // byte-order mark dropped), else Windows-1252.

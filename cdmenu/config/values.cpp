@@ -3,18 +3,13 @@
 #include <array>
 #include <utility>
 
+#include "platform/casefold.h"
+
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
+// Names of keys and colours are equal when they are equal once the ASCII letters
+// are folded (no other character is folded).
+bool SameName(std::string_view a, std::string_view b) { return platform::EqualsIgnoringAsciiCase(a, b); }
 
 std::string_view NameOf(const std::string& entry) {
   return std::string_view(entry).substr(0, entry.find('='));
@@ -100,6 +95,8 @@ std::string GetStrValue(const TStringList& list, std::string_view key, std::stri
   std::string value = list.Value(key);
   return value.empty() ? std::string(fallback) : value;
 }
+
+std::span<const std::pair<std::string_view, TColor>> ColorNames() { return kColorNames; }
 
 std::optional<TColor> ColorNameToValue(std::string_view name) {
   for (const auto& [known, value] : kColorNames)

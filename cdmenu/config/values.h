@@ -5,8 +5,10 @@
 #include <QFont>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // A colour as the configuration gives it: 0x00BBGGRR, red in the low byte.
@@ -37,6 +39,8 @@ private:
 std::int32_t GetIntValue(const TStringList& list, std::string_view key, std::int32_t fallback);
 std::string GetStrValue(const TStringList& list, std::string_view key, std::string_view fallback);
 TColor GetColorValue(const TStringList& list, std::string_view key, TColor fallback);
+// The sixteen colour names in the order they are searched, with their values.
+std::span<const std::pair<std::string_view, TColor>> ColorNames();
 // One of the 16 names, compared with ASCII letters folded.
 std::optional<TColor> ColorNameToValue(std::string_view name);
 

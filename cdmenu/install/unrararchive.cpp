@@ -107,20 +107,31 @@ Archive::Archive(void* handle) : handle_(handle), record_(std::make_unique<Recor
 }
 
 std::unique_ptr<Archive> Archive::OpenForExtraction(const std::string& hostPath, int& openResult) {
+  return Open(hostPath, Mode::Extract, openResult);
+}
+
+std::unique_ptr<Archive> Archive::Open(const std::string& hostPath, Mode mode, int& openResult, ArchiveInfo* info) {
   std::vector<char> name = CString(hostPath);
-  RAROpenArchiveData data{};
+  RAROpenArchiveDataEx data{};
   data.ArcName = name.data();
-  data.OpenMode = RAR_OM_EXTRACT;
-  data.CmtBuf = nullptr;
-  data.CmtBufSize = 0;
-  HANDLE handle = RAROpenArchive(&data);
+  data.OpenMode = mode == Mode::List ? RAR_OM_LIST : RAR_OM_EXTRACT;
+  HANDLE handle = RAROpenArchiveEx(&data);
   openResult = static_cast<int>(data.OpenResult);
+  if (info) {
+    info->isVolume = (data.Flags & ROADF_VOLUME) != 0;
+    info->isFirstVolume = (data.Flags & ROADF_FIRSTVOLUME) != 0;
+    info->newNumbering = (data.Flags & ROADF_NEWNUMBERING) != 0;
+  }
+  return Adopt(handle, hostPath, openResult);
+}
+
+std::unique_ptr<Archive> Archive::Adopt(void* handle, const std::string& hostPath, int& openResult) {
   if (handle == nullptr) {
     if (openResult == 0) openResult = OpenError;
     return nullptr;
   }
   if (openResult != 0) {
-    RARCloseArchive(handle);
+    RARCloseArchive(static_cast<HANDLE>(handle));
     return nullptr;
   }
   std::unique_ptr<Archive> archive(new Archive(handle));
@@ -145,9 +156,11 @@ int Archive::ReadHeader(Header& header) {
   std::string stored = StoredName(data.FileNameW, std::size(data.FileNameW), unicode);
   header.volumePath = Text(data.ArcName, sizeof data.ArcName);
   header.memberName = DecodeMemberName(stored, data.HostOS != 3 /* HOST_UNIX */, unicode);
+  header.nameFromCodePage = !unicode && header.memberName != stored;
   header.unpackedSize =
       (static_cast<std::uint64_t>(data.UnpSizeHigh) << 32) | static_cast<std::uint64_t>(data.UnpSize);
   header.isDirectory = (data.Flags & RHDF_DIRECTORY) != 0;
+  header.isEncrypted = (data.Flags & RHDF_ENCRYPTED) != 0;
   volume_ = header.volumePath;
   member_ = header.memberName;
   memberIsFolder_ = header.isDirectory;
@@ -171,6 +184,8 @@ int Archive::ExtractUnderStoredName(const std::string& hostFolder) {
 }
 
 int Archive::Skip() { return RARProcessFile(static_cast<HANDLE>(handle_), RAR_SKIP, nullptr, nullptr); }
+
+int Archive::Test() { return RARProcessFile(static_cast<HANDLE>(handle_), RAR_TEST, nullptr, nullptr); }
 
 bool Archive::EndsCutShort() const { return CheckVolumeEndOfFile(volume_) == VolumeEnd::Cut; }
 

@@ -42,8 +42,17 @@ constexpr int VolumeNotify = 1;  // the next volume has been opened
 struct Header {
   std::string volumePath;  // host path of the volume holding the member
   std::string memberName;  // as stored, decoded to UTF-8, with '/' between folders
+  bool nameFromCodePage = false;  // stored in a code page, not as Unicode, and decoded as Windows shows it
   std::uint64_t unpackedSize = 0;
   bool isDirectory = false;
+  bool isEncrypted = false;
+};
+
+// What opening tells about the archive as a whole.
+struct ArchiveInfo {
+  bool isVolume = false;       // one volume of a set
+  bool isFirstVolume = false;  // the set's first volume
+  bool newNumbering = false;   // volumes named NAME.partN.rar (else NAME.rar, NAME.r00, ...)
 };
 
 // What the library calls back while headers are read and members are unpacked.
@@ -60,6 +69,11 @@ public:
   // Opens the archive (its first volume) for extraction. On failure returns null
   // and sets `openResult` to the library's code; on success sets it to 0.
   static std::unique_ptr<Archive> OpenForExtraction(const std::string& hostPath, int& openResult);
+  // The same for reading the member headers only (Skip moves on without unpacking,
+  // also in a solid archive), or for testing (Test); `info` gets what opening told.
+  enum class Mode { List, Extract };
+  static std::unique_ptr<Archive> Open(const std::string& hostPath, Mode mode, int& openResult,
+                                       ArchiveInfo* info = nullptr);
   ~Archive();  // closes the archive
   Archive(const Archive&) = delete;
   Archive& operator=(const Archive&) = delete;
@@ -77,6 +91,8 @@ public:
   int ExtractUnderStoredName(const std::string& hostFolder);
   // Moves past the member just read without writing it.
   int Skip();
+  // Unpacks the member just read in the library's test mode: checked, not written.
+  int Test();
   // After ReadHeader gave EndArchive: true when the volume the library ended in
   // is cut short (its end-of-archive block or part of a block is missing), so
   // members may be missing although the library reported the archive's end.
@@ -86,6 +102,8 @@ private:
   struct Record;
   friend class LibraryEvents;
   explicit Archive(void* handle);
+  // The archive for what opening returned; null (and a nonzero result) on failure.
+  static std::unique_ptr<Archive> Adopt(void* handle, const std::string& hostPath, int& openResult);
 
   void* handle_;
   Listener* listener_ = nullptr;

@@ -12,7 +12,7 @@ miss() {
 # check_tree ROOT: ROOT is the installation prefix, the folder with bin/ and share/.
 check_tree() {
   local root=$1 file size program dynamic entry entries
-  local expected=(bin/cdmenu bin/dxcheck share/applications/cdmenu.desktop)
+  local expected=(bin/cdmenu bin/dxcheck bin/disccheck share/applications/cdmenu.desktop)
   for size in 16 22 24 32 48 64 128 256; do expected+=("share/icons/hicolor/${size}x$size/apps/cdmenu.png"); done
   for file in "${expected[@]}"; do
     [ -f "$root/$file" ] || miss "$file is not in the tree"

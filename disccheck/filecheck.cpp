@@ -1,0 +1,222 @@
+#include "disccheck/filecheck.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <chrono>
+#include <cstdio>
+#include <system_error>
+
+#include "cdmenu/jpeg/jpegimage.h"
+#include "platform/cursor.h"
+#include "platform/casefold.h"
+#include "platform/errors.h"
+#include "platform/icon.h"
+#include "platform/memory.h"
+#include "platform/paths.h"
+
+namespace disccheck {
+
+namespace fs = std::filesystem;
+
+DiscFile LocateOnDisc(const Disc& disc, const std::string& written) {
+  DiscFile file;
+  file.written = written;
+  file.windowsPath = "D:\\" + written;
+  file.hostPath = platform::HostPath(file.windowsPath);
+  if (file.hostPath.empty()) return file;
+  std::error_code error;
+  auto status = fs::status(file.hostPath, error);
+  file.exists = !error && fs::exists(status);
+  file.isFile = file.exists && !fs::is_directory(status);
+  std::string relative = fs::path(file.hostPath).lexically_relative(disc.folder).string();
+  for (char& c : relative)
+    if (c == '/') c = '\\';
+  file.onDisc = relative;
+  return file;
+}
+
+std::string ShownName(const DiscFile& file) { return file.exists ? file.onDisc : file.written; }
+
+namespace {
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The value as written, with forward slashes as the platform takes them.
+std::string AsWindowsName(std::string written) {
+  for (char& c : written)
+    if (c == '/') c = '\\';
+  return written;
+}
+
+std::string Mebibytes(std::uint64_t bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+  return text;
+}
+
+// What the player sees when FormCreate stops at the picture.
+std::string StartupBox(const std::string& error) {
+  return "at start the menu shows " + Quoted(error + ".") +
+         " and opens at 509 x 479 without the picture, the cursor and the icon";
+}
+
+// Whether a decoder that forgives what it can shows the picture.
+bool OtherDecodersShow(const std::vector<std::uint8_t>& bytes) {
+  QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "jpeg");
+  return !reader.read().isNull();
+}
+
+class FileChecks {
+public:
+  FileChecks(const Disc& disc, const TJPEGImage& design) : disc_(disc), design_(design) {}
+
+  std::vector<Finding> Run() {
+    Picture();
+    Cursor();
+    Icon();
+    TextFile("Diz");
+    TextFile("Nfo");
+    Archive();
+    return std::move(out_);
+  }
+
+private:
+  void Add(Severity severity, const char* rule, const std::string& section, const std::string& key,
+           const std::string& file, std::string message) {
+    Finding f{Area::Files, severity, rule, file, 0, section, key, "", std::move(message)};
+    if (file.empty() || file == disc_.iniName) {
+      f.file = disc_.iniName;
+      f.line = disc_.ini ? disc_.ini->Line(section, key) : 0;
+    }
+    out_.push_back(std::move(f));
+  }
+
+  std::string Value(const char* section, const char* key) const {
+    return disc_.ini ? disc_.ini->Value(section, key) : std::string();
+  }
+
+  // Finds the named file; reports it missing (with `missing`), a folder, or in
+  // another letter case. True when there is a file to look into.
+  bool Find(const char* section, const char* key, const std::string& value, Severity severity,
+            const std::string& missing, DiscFile& file) {
+    file = LocateOnDisc(disc_, value);
+    if (!file.exists) {
+      Add(severity, "file-missing", section, key, "", Quoted(value) + " is not on the disc: " + missing);
+      return false;
+    }
+    if (!file.isFile) {
+      Add(severity, "file-missing", section, key, "", Quoted(value) + " is a folder: " + missing);
+      return false;
+    }
+    if (file.onDisc != AsWindowsName(value))
+      Add(Severity::Warning, "file-case", section, key, "",
+          "written " + Quoted(value) + ", on the disc " + Quoted(file.onDisc) + ": found only because " +
+              (platform::EqualsIgnoringCase(file.onDisc, AsWindowsName(value))
+                   ? "letter case is ignored"
+                   : "Windows names ignore letter case and trailing dots and blanks"));
+    return true;
+  }
+
+  void Picture() {
+    std::string value = Value("BackgroundImage", "Image");
+    DiscFile file;
+    if (value.empty() || !Find("BackgroundImage", "Image", value, Severity::Error,
+                               StartupBox("Cannot open file D:\\" + value), file))
+      return;
+    // A control of the menu's own, set up as the window's is.
+    TJPEGImage image;
+    image.SetAutoSize(true);
+    image.SetNumOfColors(design_.NumOfColors());
+    image.SetDCTMethod(design_.DCTMethod());
+    image.SetDither(design_.Dither());
+    image.SetFastProcessing(design_.FastProcessing());
+    image.SetGrayScale(design_.GrayScale());
+    image.SetNoSmooth(design_.NoSmooth());
+    image.SetOnePass(design_.OnePass());
+    platform::ResetPeakResident();
+    auto before = platform::ResidentBytes();
+    auto start = std::chrono::steady_clock::now();
+    try {
+      image.SetFileName(file.windowsPath);
+    } catch (const platform::EFOpenError& error) {
+      Add(Severity::Error, "file-unreadable", "BackgroundImage", "Image", ShownName(file), "cannot be read: " + StartupBox(error.what()));
+      return;
+    } catch (const EJPEGException& error) {
+      std::string flaw = error.what();
+      std::string message = flaw + ": the menu's decoder stops at the first warning of the library, so " +
+                            StartupBox(flaw);
+      if (OtherDecodersShow(image.JpegData())) message += " (decoders that forgive this flaw show the picture)";
+      Add(Severity::Error, "picture-flaw", "BackgroundImage", "Image", ShownName(file), message);
+      return;
+    }
+    auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    auto peak = platform::PeakResidentBytes();
+    std::string message = std::to_string(image.width()) + " x " + std::to_string(image.height()) +
+                          ", decoded as the menu decodes it in " + std::to_string(static_cast<long>(elapsed + 0.5)) +
+                          " ms";
+    if (before && peak && *peak >= *before) message += ", needing " + Mebibytes(*peak - *before) + " more memory at its peak";
+    Add(Severity::Note, "picture", "BackgroundImage", "Image", ShownName(file), message);
+  }
+
+  void Cursor() {
+    std::string value = Value("Cursor", "Cursor");
+    DiscFile file;
+    if (value.empty() || !Find("Cursor", "Cursor", value, Severity::Warning, "the normal arrow shows", file)) return;
+    if (!platform::LoadCursorFromFile(file.windowsPath))
+      Add(Severity::Warning, "cursor-unreadable", "Cursor", "Cursor", ShownName(file),
+          "not a cursor the menu can read (.cur or .ani): the normal arrow shows");
+  }
+
+  void Icon() {
+    std::string value = Value("Icon", "Icon");
+    DiscFile file;
+    if (value.empty() || !Find("Icon", "Icon", value, Severity::Error,
+                               "at start the menu shows " + Quoted("Cannot open file D:\\" + value + ".") +
+                                   " and keeps its own icon",
+                               file))
+      return;
+    try {
+      platform::LoadApplicationIcon(file.windowsPath);
+    } catch (const std::exception& error) {
+      Add(Severity::Error, "icon-unreadable", "Icon", "Icon", ShownName(file),
+          std::string("not an icon the menu can read: at start it shows ") + Quoted(std::string(error.what()) + ".") +
+              " and keeps its own icon");
+    }
+  }
+
+  void TextFile(const char* key) {
+    std::string value = Value("Config", key);
+    if (value.empty()) {
+      Add(Severity::Note, "no-text-file", "Config", key, "", std::string("no file named: the ") + key + " button does nothing");
+      return;
+    }
+    DiscFile file;
+    Find("Config", key, value, Severity::Error,
+         "the text editor opens and cannot find D:\\" + value, file);
+  }
+
+  void Archive() {
+    std::string value = Value("Config", "Rar");
+    if (value.empty()) {
+      Add(Severity::Error, "no-archive", "Config", "Rar", "", "no archive named: Install reports \"Can't find file to extract.\" to every player");
+      return;
+    }
+    DiscFile file;
+    Find("Config", "Rar", value, Severity::Error, "Install reports \"Can't find file to extract.\"", file);
+  }
+
+  const Disc& disc_;
+  const TJPEGImage& design_;
+  std::vector<Finding> out_;
+};
+
+} // namespace
+
+std::vector<Finding> CheckFiles(const Disc& disc, const TJPEGImage& design) {
+  return FileChecks(disc, design).Run();
+}
+
+} // namespace disccheck

@@ -1,0 +1,87 @@
+// The disccheck program as a disc author and a CI script run it.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include "discfixture.h"
+
+using namespace testing_support;
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+Outcome Disccheck(const QStringList& arguments, const fs::path& folder = {}) {
+  QProcess process;
+  if (!folder.empty()) process.setWorkingDirectory(QString::fromStdString(folder.string()));
+  process.start(QString::fromStdString((BinDir() / "disccheck").string()), arguments);
+  process.waitForFinished(120000);
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+}
+
+TEST(Program, ExitStatusAndReport) {
+  DiscFixture clean, warned, broken;
+  ASSERT_TRUE(warned.EditIni("[Install]\n", "[Install]\nFontColour=clRed\n"));
+  broken.Remove("GAME.RAR");
+  struct Row { const char* name; QStringList arguments; fs::path cwd; int status; const char* out; const char* err; };
+  const Row rows[] = {
+      {"the sample disc", {QString::fromStdString(clean.Folder().string())}, {}, 0, "0 errors, 0 warnings, ", ""},
+      {"the current folder", {}, warned.Folder(), 1,
+       "warning: Install.Ini:3: [Install] FontColour: unknown key (did you mean FontColor?)\n", ""},
+      {"an error", {QString::fromStdString(broken.Folder().string())}, {}, 2, "error: Install.Ini:87: [Config] Rar:", ""},
+      {"help", {"--help"}, {}, 0, "Exit status: 0 when nothing is worse than a note", ""},
+      {"version", {"--version"}, {}, 0, "disccheck ", ""},
+      {"two folders", {"a", "b"}, {}, 3, "", "disccheck: give one disc folder"},
+      {"no such folder", {"/nonexistent/disc"}, {}, 3, "", "disccheck: /nonexistent/disc is not a folder"},
+      {"hover without preview", {"--hover", "Quit"}, {}, 3, "", "disccheck: --hover goes with --preview"},
+      {"hover of no button", {"--preview", "x.png", "--hover", "Help"}, {}, 3, "", "--hover takes Install, Nfo, Diz or Quit"},
+  };
+  for (const auto& row : rows) {
+    Outcome run = Disccheck(row.arguments, row.cwd);
+    EXPECT_EQ(run.status, row.status) << row.name << "\n" << run.out << run.err;
+    EXPECT_NE(run.out.find(row.out), std::string::npos) << row.name << "\n" << run.out;
+    EXPECT_NE(run.err.find(row.err), std::string::npos) << row.name << "\n" << run.err;
+  }
+}
+
+TEST(Program, JsonForScripts) {
+  DiscFixture disc;
+  ASSERT_TRUE(disc.EditIni("[Install]\n", "[Install]\nFontColour=clRed\n"));
+  Outcome run = Disccheck({"--json", QString::fromStdString(disc.Folder().string())});
+  EXPECT_EQ(run.status, 1);
+  QJsonParseError error;
+  QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(run.out), &error).object();
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << run.out;
+  EXPECT_EQ(root["warnings"].toInt(), 1);
+  EXPECT_EQ(root["errors"].toInt(), 0);
+  bool found = false;
+  for (const auto& item : root["findings"].toArray()) {
+    QJsonObject f = item.toObject();
+    found = found || (f["rule"] == "unknown-key" && f["line"] == 3 && f["key"] == "FontColour");
+  }
+  EXPECT_TRUE(found) << run.out;
+}
+
+// The archive test shows how far it has come on a terminal, and nothing of it
+// when standard error is a file or a pipe.
+TEST(Program, ProgressLineOnlyOnATerminal) {
+  DiscFixture disc;
+  std::string folder = disc.Folder().string();
+  Outcome piped = Disccheck({QString::fromStdString(folder)});
+  EXPECT_EQ(piped.err.find("testing"), std::string::npos) << piped.err;
+  // script(1) gives the program a terminal and copies what it writes there.
+  QProcess script;
+  script.start("script", {"-qec", QString::fromStdString((BinDir() / "disccheck").string() + " '" + folder + "'"),
+                          "/dev/null"});
+  ASSERT_TRUE(script.waitForFinished(120000));
+  std::string terminal = script.readAllStandardOutput().toStdString();
+  EXPECT_NE(terminal.find("\rtesting GAME.RAR: 100%"), std::string::npos) << terminal;
+  EXPECT_EQ(script.exitCode(), 0) << terminal;
+}
+
+} // namespace
