@@ -185,7 +185,6 @@ TEST(ProfileTest, ScanAgreesWithTheReaders) {
 TEST(ProfileTest, FileReaderReadsAnewEachTime) {
   TempPrefix prefix;
   fs::path c = prefix.addDrive('c');
-  TempDir dir;
   std::ofstream(c / "Install.Ini") << "[Quit]\nColor=clRed\n";
   EXPECT_EQ(platform::GetPrivateProfileString("Quit", "Color", "", "C:\\INSTALL.INI"), "clRed");
   std::ofstream(c / "Install.Ini") << "[Quit]\nColor=clBlue\n";
