@@ -32,6 +32,9 @@ std::string Utf16ToUtf8(std::string_view bytes, Utf16Order order);
 // byte-order mark dropped), else Windows-1252.
 std::string DecodeWindowsText(std::span<const char> bytes);
 
+// Appends one code point as UTF-8; a surrogate or a value past U+10FFFF becomes
+// U+FFFD, so the result is always well-formed.
+void AppendUtf8(std::string& out, char32_t codePoint);
 // Windows-1252 bytes to UTF-8; the five unassigned codes become the C1 controls
 // of the same value, as Windows' own conversion does.
 std::string Cp1252ToUtf8(std::string_view bytes);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cdmenu/install/rarformat.h"
+#include "platform/text_encoding.h"
 
 namespace unrar {
 
@@ -29,25 +30,6 @@ std::string Text(const char* field, std::size_t width) {
   return std::string(field, n);
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // The stored bytes of a member name from the library's wide name. A name stored
 // in a code page whose bytes the library could not read as text comes marked
 // (U+FFFE first) with each such byte as U+E000 plus the byte: those come back as
@@ -63,7 +45,7 @@ std::string StoredName(const wchar_t* wide, std::size_t width, bool& unicode) {
     } else if (!unicode && c >= kMapStart + 0x80 && c <= kMapStart + 0xFF) {
       bytes += static_cast<char>(c - kMapStart);
     } else {
-      AppendUtf8(bytes, c);
+      platform::AppendUtf8(bytes, c);
     }
   }
   return bytes;
