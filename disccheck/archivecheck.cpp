@@ -18,9 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The library's result for encrypted headers or members when it gets no password.
-constexpr int kMissingPassword = 22;
-
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // A message box's text on one line.
@@ -41,6 +38,13 @@ std::string Bytes(std::uint64_t bytes) {
 std::string WindowsName(std::string name) {
   std::replace(name.begin(), name.end(), '/', '\\');
   return name;
+}
+
+// What Install's error box says for a failure code of the library.
+std::string InstallSays(int code) {
+  RecordedBoxes boxes;
+  ShowExtractError(nullptr, code);
+  return OneLine(boxes.Take());
 }
 
 bool AllDigits(std::string_view text) {
@@ -153,7 +157,8 @@ private:
         largest_ = header.unpackedSize, largestName_ = header.memberName;
       if (header.isEncrypted)
         Add(Severity::Error, "encrypted", header.memberName,
-            "encrypted: the menu has no password to give, so Install stops at this member without a word");
+            "encrypted: the menu has no password to give, so Install stops at this member with " +
+                Quoted(InstallSays(unrar::MissingPassword)));
       if (header.nameFromCodePage)
         Add(Severity::Warning, "name-code-page", header.memberName,
             "the name is stored in a code page, not as Unicode: Install reads it as Windows shows it, so it lands "
@@ -161,13 +166,13 @@ private:
       if (archive->Skip() != 0) break;
     }
     archive->SetListener(nullptr);
-    // A header that cannot be read ends Install's loop quietly, which then counts
-    // as a success (a broken one is reported; the test pass says so).
+    // A header that cannot be read ends Install's loop with the failure's box (a
+    // broken one is reported by the test pass).
     if (headerResult != 0 && headerResult != unrar::EndArchive && headerResult != unrar::BadData)
       Add(Severity::Error, "headers-unreadable", "",
           "the member list cannot be read (code " + std::to_string(headerResult) +
-              (headerResult == kMissingPassword ? ", encrypted" : "") + "): Install unpacks " +
-              (members_ ? "what comes before" : "nothing") + " and reports \"Files extracted sucessfully\"");
+              (headerResult == unrar::MissingPassword ? ", encrypted" : "") + "): Install unpacks " +
+              (members_ ? "what comes before" : "nothing") + " and stops with " + Quoted(InstallSays(headerResult)));
     return true;
   }
 
