@@ -29,7 +29,8 @@ TEST(MenuWindow, DefaultsOfTheKeyListAreTheWindows) {
     std::string name = std::string(key.section) + " " + std::string(key.key);
     if (key.type == IniType::FileName || (key.fallback.empty() && key.type == IniType::Colour)) continue;
     QWidget* part = parts[std::string(key.section)];
-    ASSERT_NE(part, nullptr) << name;
+    EXPECT_NE(part, nullptr) << name;
+    if (!part) continue;
     auto* panel = qobject_cast<TColorPanel*>(part);
     auto* label = qobject_cast<QLabel*>(part);
     std::string fallback(key.fallback);

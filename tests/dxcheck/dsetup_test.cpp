@@ -115,7 +115,10 @@ TEST_F(DirectXInstall, RunsTheSetupProgramUnderWineAndWaits) {
     SCOPED_TRACE(row.name);
     fs::remove_all(disc_);
     fs::create_directories(disc_);
-    ASSERT_EQ(::chdir(disc_.c_str()), 0);  // the new D: is the current folder
+    if (::chdir(disc_.c_str()) != 0) {  // the new D: is the current folder
+      ADD_FAILURE() << "cannot change into " << disc_;
+      continue;
+    }
     fs::remove(log_);
     fs::path setup;
     if (row.setupFile) {

@@ -131,12 +131,12 @@ TEST_F(LauncherTest, AsksOnlyWhenTheInstalledVersionIsOlder) {
     prefix.addDrive('C', std::string("hd"));
     prefix.addDrive('D', disc_, "cdrom");
     if (row.installed) prefix.addRegistryText(RegistryVersion(row.installed));
-    ASSERT_TRUE(platform::SetCurrentDirectory("D:\\"));
+    EXPECT_TRUE(platform::SetCurrentDirectory("D:\\"));
     ScriptedMessageBoxes boxes;
     auto launches = RunRecorded();
-    ASSERT_EQ(boxes.calls().size(), row.asked ? 1u : 0u);
+    EXPECT_EQ(boxes.calls().size(), row.asked ? 1u : 0u);
     EXPECT_EQ(launches.size(), row.asked ? 0u : 1u);
-    if (!row.asked) continue;
+    if (!row.asked || boxes.calls().size() != 1) continue;
     const auto& box = boxes.calls()[0];
     EXPECT_EQ(box.caption, kQuestionCaption);
     EXPECT_EQ(box.flags, platform::MB_YESNO);
@@ -258,7 +258,8 @@ TEST_F(LauncherTest, FreeSpaceOnC) {
     ScriptedMessageBoxes boxes;
     boxes.answer(IDYES);
     RunRecorded();
-    ASSERT_EQ(boxes.calls().size(), 2u);
+    EXPECT_EQ(boxes.calls().size(), 2u);
+    if (boxes.calls().size() != 2) continue;
     if (row.lowSpaceKb) {
       EXPECT_EQ(boxes.calls()[1].caption, "Install Error!");
       EXPECT_NE(boxes.calls()[1].text.find(row.lowSpaceKb), std::string::npos) << boxes.calls()[1].text;

@@ -38,8 +38,8 @@ TEST(ReadWholeFileTest, RegularFilesOnly) {
   };
   for (const Row& row : rows) {
     auto got = platform::ReadWholeFile(row.path);
-    ASSERT_EQ(got.has_value(), row.bytes.has_value()) << row.path;
-    if (got) {
+    EXPECT_EQ(got.has_value(), row.bytes.has_value()) << row.path;
+    if (got && row.bytes) {
       EXPECT_EQ(std::string(got->begin(), got->end()), *row.bytes) << row.path;
     }
   }

@@ -28,7 +28,8 @@ TEST(StandardErrorBoxTest, AddsAFullStopAndUsesTheProgramTitle) {
   for (const auto& row : rows) {
     ScriptedMessageBoxes boxes;
     platform::ShowStandardErrorBox(row.text);
-    ASSERT_EQ(boxes.calls().size(), 1u) << row.text;
+    EXPECT_EQ(boxes.calls().size(), 1u) << row.text;
+    if (boxes.calls().size() != 1) continue;
     EXPECT_EQ(boxes.calls()[0].text, row.shown);
     EXPECT_EQ(boxes.calls()[0].flags, platform::MB_OK | platform::MB_ICONERROR);
     EXPECT_EQ(boxes.calls()[0].caption, "Platform_tests");  // this test program's own name

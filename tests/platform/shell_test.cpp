@@ -42,8 +42,10 @@ TEST(Shell, DriveNamesShowLabelOrKindWithTheLetter) {
   const int removable = Query("A:\\", 0).iIcon, network = Query("N:\\", 0).iIcon;
   EXPECT_EQ(Query("E:\\", 0).iIcon, fixed);
   for (int icon : {fixed, cd, removable, network}) {
-    ASSERT_GE(icon, 0);
-    EXPECT_FALSE(list.Icon(icon).isNull()) << icon;
+    EXPECT_GE(icon, 0);
+    if (icon >= 0) {
+      EXPECT_FALSE(list.Icon(icon).isNull()) << icon;
+    }
   }
   EXPECT_NE(fixed, cd);
   EXPECT_NE(fixed, removable);

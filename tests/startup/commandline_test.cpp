@@ -61,12 +61,14 @@ TEST(StartArguments, HelpAndVersionAreAnsweredFromAnyPlaceBeforeTheEndOfOptions)
       EXPECT_FALSE(text) << name;
       break;
     case kHelp:
-      ASSERT_TRUE(text) << name;
+      EXPECT_TRUE(text) << name;
+      if (!text) break;
       EXPECT_EQ(text->rfind("Usage: cdmenu [DISC-FOLDER]\nWhat cdmenu does.\n", 0), 0u) << name << *text;
       EXPECT_NE(text->find("--version"), std::string::npos) << name;
       break;
     case kVersion:
-      ASSERT_TRUE(text) << name;
+      EXPECT_TRUE(text) << name;
+      if (!text) break;
       EXPECT_TRUE(std::regex_match(*text, std::regex("cdmenu [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << name << *text;
       break;
     }

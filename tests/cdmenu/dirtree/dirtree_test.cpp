@@ -335,7 +335,8 @@ TEST_F(TreeTest, NamesDifferingOnlyInCaseGiveOneNode) {
   tree.ExpandNode(DriveNode(tree, 'C'));
   for (const Row& row : rows) {
     QTreeWidgetItem* folder = Child(DriveNode(tree, 'C'), row.folder);
-    ASSERT_NE(folder, nullptr) << row.folder;
+    EXPECT_NE(folder, nullptr) << row.folder;
+    if (!folder) continue;
     tree.ReadSubDirs(folder);
     EXPECT_EQ(ChildTexts(folder), Texts{row.listed}) << row.folder;
   }

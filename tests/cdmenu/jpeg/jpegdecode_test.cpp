@@ -64,10 +64,10 @@ TEST(JpegDecode, MatchesDjpegByteForByte) {
     for (const OptionSet& set : OptionSets()) {
       SCOPED_TRACE(std::string(image) + " / " + set.name);
       const Bytes expected = Djpeg(set.djpegArgs, Fixture(image));
-      ASSERT_FALSE(expected.empty());
+      EXPECT_FALSE(expected.empty());
       Bytes actual;
-      ASSERT_NO_THROW(actual = DecodeJpegToBmp(jpeg, set.options));
-      ASSERT_EQ(actual.size(), expected.size());
+      EXPECT_NO_THROW(actual = DecodeJpegToBmp(jpeg, set.options));
+      EXPECT_EQ(actual.size(), expected.size());
       EXPECT_TRUE(actual == expected);
     }
   }
@@ -95,7 +95,8 @@ TEST(JpegDecode, BmpLayout) {
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.image) + " " + std::to_string(row.bits) + " bits");
     const Bytes bmp = DecodeJpegToBmp(FixtureBytes(row.image), row.options);
-    ASSERT_GE(bmp.size(), 54u);
+    EXPECT_GE(bmp.size(), 54u);
+    if (bmp.size() < 54) continue;
     EXPECT_EQ(bmp[0], 'B');
     EXPECT_EQ(bmp[1], 'M');
     EXPECT_EQ(bmp.size(), row.fileSize);

@@ -93,7 +93,8 @@ TEST_F(PictureStepTest, PictureThatCannotBeLoadedShowsTheErrorBox) {
     SCOPED_TRACE(row.image);
     const std::size_t before = boxes_.calls().size();
     auto form = OpenWindow(row.image);
-    ASSERT_EQ(boxes_.calls().size(), before + 1);
+    EXPECT_EQ(boxes_.calls().size(), before + 1);
+    if (boxes_.calls().size() != before + 1) continue;
     const platform::MessageBoxCall& box = boxes_.calls().back();
     EXPECT_EQ(box.text, row.text);
     EXPECT_EQ(box.flags & 0xF0, platform::MB_ICONERROR);
