@@ -182,12 +182,12 @@ const Row kRows[] = {
      },
      "not-first-volume", Severity::Error, "set.part2.rar: not the first volume of its set", {"volume-unread", "member-fails"}},
     {"encrypted member",
-     [](DiscFixture& d) { d.Copy(DataDir() / "disccheck" / "encrypted.rar", "GAME.RAR"); return true; }, "encrypted",
+     [](DiscFixture& d) { d.Copy(DataDir() / "rar-locked" / "locked-data.rar", "GAME.RAR"); return true; }, "encrypted",
      Severity::Error,
-     "GAME.RAR: DATA/LEVEL.DAT: encrypted: the menu has no password to give, so Install stops at this member with "
+     "GAME.RAR: DATA/SECRET.TXT: encrypted: the menu has no password to give, so Install stops at this member with "
      "\"Archive is encrypted; a password is needed\""},
     {"encrypted headers",
-     [](DiscFixture& d) { d.Copy(DataDir() / "disccheck" / "encrypted-headers.rar", "GAME.RAR"); return true; },
+     [](DiscFixture& d) { d.Copy(DataDir() / "rar-locked" / "locked-headers.rar", "GAME.RAR"); return true; },
      "headers-unreadable", Severity::Error,
      "GAME.RAR: the member list cannot be read (code 22, encrypted): Install unpacks nothing and stops with "
      "\"Archive is encrypted; a password is needed\""},
