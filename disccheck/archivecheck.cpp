@@ -18,8 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
 // A message box's text on one line.
 std::string OneLine(std::string text) {
   std::replace(text.begin(), text.end(), '\r', ' ');

@@ -39,8 +39,6 @@ std::string ShownName(const DiscFile& file) { return file.exists ? file.onDisc :
 
 namespace {
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
 // The value as written, with forward slashes as the platform takes them.
 std::string AsWindowsName(std::string written) {
   for (char& c : written)

@@ -3,6 +3,7 @@
 // grouped by area, or JSON for scripts.
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -54,6 +55,9 @@ std::string JsonReport(const std::vector<Finding>& findings, const std::string& 
 
 // 0 when nothing is worse than a note, 1 with warnings, 2 with errors.
 int ExitStatus(const std::vector<Finding>& findings);
+
+// Text in double quotes, as findings quote what the disc holds and the menu shows.
+inline std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 const char* AreaName(Area area);
 const char* SeverityName(Severity severity);

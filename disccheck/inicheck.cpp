@@ -70,8 +70,6 @@ const char* EncodingText(platform::ProfileEncoding encoding) {
   return "";
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
 std::vector<std::string_view> KnownSections() {
   std::vector<std::string_view> names;
   for (const IniKey& key : InstallIniKeys())

@@ -23,7 +23,7 @@ namespace {
 
 constexpr std::string_view kCreationOrder[] = {"Quit", "Diz", "Install", "Nfo"};
 
-std::string Quoted(const QString& text) { return "\"" + text.toStdString() + "\""; }
+std::string Quoted(const QString& text) { return disccheck::Quoted(text.toStdString()); }
 
 std::string Size(const QSize& size) {
   return std::to_string(size.width()) + " x " + std::to_string(size.height());
