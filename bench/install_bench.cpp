@@ -22,7 +22,7 @@
 #include "cdmenu/config/inifile.h"
 #include "cdmenu/install/installdlg.h"
 #include "cdmenu/install/runinstall.h"
-#include "cdmenu/install/unrararchive.h"
+#include "cdmenu/archive/unrararchive.h"
 #include "platform/drives.h"
 #include "platform/locale.h"
 #include "platform/msgbox.h"

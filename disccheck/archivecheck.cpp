@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "cdmenu/install/extractrun.h"
-#include "cdmenu/install/unrararchive.h"
+#include "cdmenu/archive/unrararchive.h"
 #include "disccheck/boxes.h"
 #include "platform/casefold.h"
 #include "platform/paths.h"

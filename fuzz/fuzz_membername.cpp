@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "cdmenu/install/membername.h"
+#include "cdmenu/archive/membername.h"
 #include "platform/text_encoding.h"
 
 namespace {

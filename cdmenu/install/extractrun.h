@@ -11,7 +11,7 @@
 
 #include "cdmenu/install/extractprogress.h"
 #include "cdmenu/install/runinstall.h"
-#include "cdmenu/install/unrararchive.h"
+#include "cdmenu/archive/unrararchive.h"
 
 class QWidget;
 

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "cdmenu/install/extractrun.h"
-#include "cdmenu/install/unrararchive.h"
+#include "cdmenu/archive/unrararchive.h"
 #include "installfixture.h"
 #include "support/installtexts.h"
 

@@ -1,4 +1,4 @@
-#include "cdmenu/install/membername.h"
+#include "cdmenu/archive/membername.h"
 
 #include <QChar>
 #include <QString>

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 
-#include "cdmenu/install/rarformat.h"
+#include "cdmenu/archive/rarformat.h"
 #include "support/testsupport.h"
 
 namespace {

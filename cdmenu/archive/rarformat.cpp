@@ -1,4 +1,4 @@
-#include "cdmenu/install/rarformat.h"
+#include "cdmenu/archive/rarformat.h"
 
 #include <QFile>
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "cdmenu/install/membername.h"
+#include "cdmenu/archive/membername.h"
 
 namespace unrar {
 

@@ -1,12 +1,12 @@
 // The one source file that sees the UnRAR library's header.
-#include "cdmenu/install/unrararchive.h"
+#include "cdmenu/archive/unrararchive.h"
 
 #define _UNIX
 #include <unrar/dll.hpp>
 
 #include <vector>
 
-#include "cdmenu/install/rarformat.h"
+#include "cdmenu/archive/rarformat.h"
 #include "platform/text_encoding.h"
 
 namespace unrar {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-#include "cdmenu/install/membername.h"
+#include "cdmenu/archive/membername.h"
 #include "platform/text_encoding.h"
 #include "support/testsupport.h"
 
