@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "cdmenu/menu/mainform.h"
+#include "platform/bundle.h"
 #include "platform/icon.h"
 #include "platform/locale.h"
 #include "platform/translations.h"
@@ -26,6 +27,7 @@ constexpr startup::ProgramInfo kProgram{
 int main(int argc, char** argv) {
   if (auto text = startup::HelpOrVersion(kProgram, startup::Arguments(argc, argv)))
     return startup::Finish(stdout, *text, 0);
+  platform::UseBundledQt();
   QApplication app(argc, argv);
   platform::LoadQtTranslations();
   platform::UseUtf8CharacterLocale();  // after Qt, which sets the locale from the environment

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "dxcheck/launcher.h"
+#include "platform/bundle.h"
 #include "platform/icon.h"
 #include "platform/locale.h"
 #include "platform/translations.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   if (auto text = startup::HelpOrVersion(kProgram, startup::Arguments(argc, argv)))
     return startup::Finish(stdout, *text, 0);
   platform::UseUtf8CharacterLocale();
+  platform::UseBundledQt();
   QApplication app(argc, argv);
   platform::LoadQtTranslations();
   platform::UseBuiltInIcon();

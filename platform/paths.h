@@ -26,6 +26,10 @@ std::string WindowsPath(std::string_view hostPath);
 // its trailing backslash (e.g. "D:\SETUP\").
 std::string ProgramFolder();
 
+// Host path of the folder that holds the running program, without a trailing
+// separator ("/media/player/DURMASK").
+std::string ProgramHostFolder();
+
 // GetCurrentDirectoryA: the current directory as a Windows path, without a
 // trailing backslash except for a drive root ("C:\").
 std::string GetCurrentDirectory();

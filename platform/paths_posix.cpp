@@ -1,9 +1,12 @@
 // Windows path text <-> host path through the drive map.
 #include "platform/paths.h"
 
+#include <climits>
+#include <cstdlib>
 #include <dirent.h>
 #include <list>
 #include <mutex>
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -199,12 +202,41 @@ std::string WindowsPath(std::string_view hostPath) {
   return result;
 }
 
-std::string ProgramFolder() {
+namespace {
+
+// The running program's file: the path it was started by (AT_EXECFN), resolved.
+// Started through the program loader ("ld-linux-x86-64.so.2 PROGRAM", as a disc
+// without execute permission runs its programs), /proc/self/exe names the loader,
+// while the loader hands the program its own path there. Found once, before the
+// program changes its current folder.
+std::string RunningProgramFile() {
+  if (auto started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN))) {
+    char resolved[PATH_MAX];
+    if (::realpath(started, resolved)) return resolved;
+  }
   std::vector<char> buffer(4096);
   ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
   if (n <= 0) return {};
-  std::string exe(buffer.data(), static_cast<size_t>(n));
-  std::string folder = WindowsPath(exe.substr(0, exe.rfind('/')).empty() ? "/" : exe.substr(0, exe.rfind('/')));
+  return std::string(buffer.data(), static_cast<size_t>(n));
+}
+
+} // namespace
+
+std::string ProgramHostFolder() {
+  static const std::string folder = [] {
+    std::string file = RunningProgramFile();
+    size_t slash = file.rfind('/');
+    if (slash == std::string::npos) return std::string();
+    return slash == 0 ? std::string("/") : file.substr(0, slash);
+  }();
+  return folder;
+}
+
+std::string ProgramFolder() {
+  std::string host = ProgramHostFolder();
+  if (host.empty()) return {};
+  std::string folder = WindowsPath(host);
+  if (folder.empty()) return {};
   if (folder.back() != '\\') folder += '\\';
   return folder;
 }

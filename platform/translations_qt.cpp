@@ -1,6 +1,8 @@
 // Qt's catalogues on the system that Qt itself was built for.
 #include "platform/translations.h"
 
+#include "platform/bundle.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -32,7 +34,12 @@ void LoadQtTranslations() {
   QCoreApplication* app = QCoreApplication::instance();
   if (!app) return;
   auto* catalogue = new QTranslator(app);
-  if (!catalogue->load(QLocale(), "qt", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  // A disc's programs carry Qt's catalogues in their private folder, in lower-case
+  // names (a plain ISO 9660 disc has no others).
+  std::string bundle = BundleFolder();
+  QString folder = bundle.empty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath)
+                                  : QString::fromStdString(bundle + "/translations");
+  if (!catalogue->load(QLocale(), "qt", "_", folder)) {
     delete catalogue;
     return;
   }
