@@ -3,7 +3,9 @@
 #   cmake --install BUILD [--prefix DIR]
 #       bin/            cdmenu, dxcheck, disccheck
 #       LIBDIR/cdmenu/  libdsetup.so, which dxcheck finds relative to itself
-#       share/          the desktop entry, cdmenu's icons, a man page per program
+#                       (LIBDIR is lib/<multiarch triplet> where the system has one)
+#       share/          the desktop entry, cdmenu's icons, a man page per program,
+#                       the licence (doc/cdmenu/copyright) and the changelog
 #   cpack -G DEB        (in BUILD, a release build) cdmenu_VERSION_ARCH.deb, its
 #                       dependencies computed by dpkg-shlibdeps
 include(GNUInstallDirs)
@@ -16,8 +18,14 @@ install(TARGETS ${installed_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR
 
 # The setup library is dxcheck's alone: a private folder, reached through a
 # relative RUNPATH, so the tree works wherever it is installed or unpacked. On a
-# disc the library lies beside the program, which "$ORIGIN" covers.
-set(private_libdir ${CMAKE_INSTALL_LIBDIR}/cdmenu)
+# disc the library lies beside the program, which "$ORIGIN" covers. The folder is
+# the multiarch one (/usr/lib/x86_64-linux-gnu/cdmenu), as Debian keeps private
+# libraries: not on the loader's path, so the package runs no ldconfig.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(private_libdir lib/${CMAKE_LIBRARY_ARCHITECTURE}/cdmenu)
+else()
+  set(private_libdir ${CMAKE_INSTALL_LIBDIR}/cdmenu)
+endif()
 install(TARGETS dsetup LIBRARY DESTINATION ${private_libdir})
 file(RELATIVE_PATH libdir_from_bindir /${CMAKE_INSTALL_BINDIR} /${private_libdir})
 set_property(TARGET dxcheck APPEND PROPERTY INSTALL_RPATH "$ORIGIN/${libdir_from_bindir}")
@@ -37,6 +45,15 @@ foreach(program ${installed_programs})
                   OUTPUT_FILE ${CMAKE_BINARY_DIR}/man/${program}.1.gz COMMAND_ERROR_IS_FATAL ANY)
   install(FILES ${CMAKE_BINARY_DIR}/man/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
+
+# The licence in Debian's machine-readable form and the changelog, where Debian
+# keeps them; the changelog compressed as the man pages are.
+set(docdir ${CMAKE_INSTALL_DATADIR}/doc/cdmenu)
+install(FILES ${packaging}/debian/copyright DESTINATION ${docdir})
+configure_file(${packaging}/debian/changelog ${CMAKE_BINARY_DIR}/debian/changelog @ONLY)
+execute_process(COMMAND ${GZIP} -9nc ${CMAKE_BINARY_DIR}/debian/changelog
+                OUTPUT_FILE ${CMAKE_BINARY_DIR}/debian/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
+install(FILES ${CMAKE_BINARY_DIR}/debian/changelog.gz DESTINATION ${docdir})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME cdmenu)
@@ -60,7 +77,11 @@ files, a picture the menu cannot decode, the archive tested member by member.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Section otherosfs, where Debian keeps Wine and the emulators: the programs run
+# the start-up of another system's discs (a Windows game disc, through a Wine
+# prefix's drives). Not games: that section's programs live in /usr/games, and
+# disccheck is a tool for the people who make discs. The programs are in /usr/bin.
+set(CPACK_DEBIAN_PACKAGE_SECTION otherosfs)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Programs started by name rather than linked: the desktop's text editor, and wine
 # for the disc's Windows programs (DirectX setup, the game).
