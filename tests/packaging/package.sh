@@ -4,20 +4,12 @@
 # archive, and its programs run from the unpacked tree.
 set -euo pipefail
 . "$(dirname "$0")/tree.sh"
-: "${CDMENU_PACKAGE_BUILD:?CDMENU_PACKAGE_BUILD must name the release build folder}"
-: "${CDMENU_SOURCE_DIR:?}"
+. "$(dirname "$0")/release.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-build=$CDMENU_PACKAGE_BUILD
+release_build "$work"
+build=$release
 export CDMENU_BUILD_DIR=$build
-
-# The release build as ./demo configures it; building is incremental, and nothing
-# is left to do when ./check built it before the suite.
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$CDMENU_SOURCE_DIR" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCDMENU_TESTS=OFF \
-    > "$work/configure.log" 2>&1 || { cat "$work/configure.log" >&2; exit 1; }
-fi
-cmake --build "$build" -j2 --target programs > "$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
 (cd "$build" && cpack -G DEB -B "$work/out") > "$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; exit 1; }
 debs=("$work"/out/cdmenu_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { ls -l "$work/out" >&2; echo "FAIL: no single cdmenu_*.deb" >&2; exit 1; }

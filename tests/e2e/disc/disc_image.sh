@@ -1,19 +1,23 @@
 #!/bin/bash
-# Disc images of the sample disc, made by scripts/make-disc-image and mounted
-# read-only as a player's system mounts a disc: by the kernel through a loop
-# device, or through FUSE where the kernel has no ISO 9660 driver. From each the
-# menu is started by the disc's autorun.sh, as a desktop starts it after mounting,
+# Disc images of the sample disc, made by scripts/make-disc-image from the release
+# programs (what a disc carries) and mounted read-only as a player's system mounts a
+# disc: by the kernel through a loop device, or through FUSE where the kernel has no
+# ISO 9660 driver. From each the menu is started by the disc's autorun.sh, as a
+# desktop starts it after mounting, runs on the libraries and Qt plugins of the disc,
 # shows the disc's picture and bar, and installs the game into a temporary C:.
 # Two images: Joliet and Rock Ridge, and plain ISO 9660 (upper-case names, no
 # execute permission), which the menu reads through its case-insensitive lookup.
 set -euo pipefail
 . "$(dirname "$0")/../lib.sh"
+. "$(dirname "$0")/disclib.sh"
+. "$CDMENU_SOURCE_DIR/tests/packaging/release.sh"
 
 skip() {
   echo "SKIPPED: $*"
   exit 77
 }
 [ "$(id -u)" -eq 0 ] || skip "mounting a disc image needs root"
+release_build "$e2e_work"
 
 sample=$CDMENU_SOURCE_DIR/samples/disc
 mkdir -p "$e2e_work/reference"
@@ -43,15 +47,16 @@ executable() {
 # The ELF files of the disc search no absolute folder and name no build folder.
 check_binaries() {
   local file entry entries dynamic
-  for file in cdmenu dxcheck libdsetup.so; do
-    dynamic=$(readelf -d "$1/$file")
+  while IFS= read -r -d '' file; do
+    [ "$(head -c 4 "$file" | od -An -c | tr -d ' ')" = '177ELF' ] || continue
+    dynamic=$(readelf -d "$file")
     # An empty entry is the current folder to the loader.
     IFS=: read -r -a entries < <(sed -n 's/.*(\(RUNPATH\|RPATH\)).*\[\(.*\)\]$/\2:/p' <<< "$dynamic") || true
     for entry in "${entries[@]}"; do
-      [[ "$entry" == '$ORIGIN'* ]] || fail "$file on the disc searches '$entry'"
+      [[ "$entry" == '$ORIGIN'* ]] || fail "${file#"$1"/} on the disc searches '$entry'"
     done
-    grep -qF "$CDMENU_SOURCE_DIR" <<< "$dynamic" && fail "$file on the disc names $CDMENU_SOURCE_DIR"
-  done
+    grep -qF "$CDMENU_SOURCE_DIR" <<< "$dynamic" && fail "${file#"$1"/} on the disc names $CDMENU_SOURCE_DIR"
+  done < <(find "$1" -maxdepth 1 -type f -print0; find "$1/linux" -type f -name '*.so' -print0)
   return 0
 }
 
@@ -59,7 +64,7 @@ check_binaries() {
 run_disc() {
   local name=$1 image=$e2e_work/$1.iso disc=$e2e_work/mnt-$1 c=$e2e_work/c-$1 offers
   shift
-  "$CDMENU_SOURCE_DIR/scripts/make-disc-image" --programs "$CDMENU_BIN" --label DURMASK "$@" \
+  "$CDMENU_SOURCE_DIR/scripts/make-disc-image" --bundle "$e2e_work/bundle" --label DURMASK "$@" \
     "$sample" "$image" > /dev/null
   offers=$(xorriso -indev "$image" -toc 2>&1 | sed -n 's/^ISO offers *: *//p')
   if [ "$name" = joliet-rock-ridge ]; then
@@ -70,15 +75,14 @@ run_disc() {
 
   mount_image "$image" "$disc"
   touch "$disc/probe" 2> /dev/null && fail "$name: the disc is writable"
-  for file in cdmenu dxcheck libdsetup.so autorun.sh autorun.inf cdmenu.ico; do
-    [ -f "$disc/$file" ] || fail "$name: no $file on the disc ($(ls "$disc" | tr '\n' ' '))"
-  done
+  check_disc_files "$disc" "$name"
   check_binaries "$disc"
-  tr -d '\r' < "$disc/autorun.inf" | grep -qx 'open=cdmenu.exe' || fail "$name: autorun.inf names no menu program"
-  tr -d '\r' < "$disc/autorun.inf" | grep -qx 'icon=cdmenu.ico' || fail "$name: autorun.inf names no icon"
   if [ "$name" = joliet-rock-ridge ]; then
     [ -f "$disc/Install.Ini" ] || fail "$name: Install.Ini lost its name"
-    for file in cdmenu dxcheck autorun.sh; do executable "$disc/$file" || fail "$name: $file is not executable"; done
+    # Rock Ridge's permissions show where the kernel reads them (fuseiso has none).
+    if [ "$how" = kernel ]; then
+      for file in cdmenu dxcheck autorun.sh; do executable "$disc/$file" || fail "$name: $file is not executable"; done
+    fi
   else
     [ -f "$disc/install.ini" ] || fail "$name: no install.ini ($(ls "$disc" | tr '\n' ' '))"
   fi
@@ -97,19 +101,25 @@ run_disc() {
   [ "$WIDTH $HEIGHT" = "$picture_width $((picture_height + 17))" ] ||
     fail "$name: the window is ${WIDTH}x$HEIGHT, not the picture's size and the bar"
   wait_pixel $((wx + WIDTH / 2)) $((wy + HEIGHT - 4)) 192,192,192  # the bar in the disc's clSilver
+  check_loaded_libraries "$pid" "$disc" "$name"
 
   # Install (24,150, 120x26), OK in the directory dialog on C:\, Enter on the
   # closing message.
   open_directory_dialog 84 163
   press_ok_and_answer_box
   diff -r "$e2e_work/reference" "$c" || fail "$name: the game installed from the disc differs from unrar x"
+  check_loaded_libraries "$pid" "$disc" "$name"
 
   # Quit (24,252).
   xdotool mousemove $((wx + 84)) $((wy + 265)) click 1
   wait_exit $pid 10
+  check_plugin_log "$e2e_work/$name.log" "$disc" "$name"
   echo "disc image $name ($how mount): menu started by autorun.sh, game installed"
 }
 
+"$CDMENU_SOURCE_DIR/scripts/make-disc-bundle" --programs "$release/bin" "$e2e_work/bundle"
 start_x 800x600
+# Qt says where it looks for plugins and which it loads.
+export QT_DEBUG_PLUGINS=1
 run_disc joliet-rock-ridge
 run_disc plain --plain
