@@ -1,7 +1,8 @@
 #!/bin/bash
 # The Debian package from a release build: `cpack -G DEB` makes it, its
 # dependencies are computed (not listed by hand), apt can install it from the
-# archive, and its programs run from the unpacked tree.
+# archive, its programs run from the unpacked tree, and lintian finds nothing
+# Debian would refuse.
 set -euo pipefail
 . "$(dirname "$0")/tree.sh"
 . "$(dirname "$0")/release.sh"
@@ -32,6 +33,24 @@ done < <(dpkg-deb --contents "$deb")
 
 dpkg-deb -x "$deb" "$work/root"
 check_tree "$work/root/usr"
+
+# lintian: no error and no warning; with every tag shown, no hardening tag (the
+# programs are built with the flags dpkg-buildflags gives).
+lintian --pedantic --display-info "$deb" > "$work/lintian.log" 2>&1 || true
+echo "lintian:"
+sed 's/^/  /' "$work/lintian.log"
+while IFS= read -r line; do
+  case $line in
+    E:* | W:*) miss "lintian: $line" ;;
+    *hardening-*) miss "lintian: $line" ;;
+  esac
+done < "$work/lintian.log"
+# The licence and the changelog where Debian looks for them.
+for file in usr/share/doc/cdmenu/copyright usr/share/doc/cdmenu/changelog.gz; do
+  [ -f "$work/root/$file" ] || miss "the package has no $file"
+done
+[ -z "$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'postinst|postrm')" ] ||
+  miss "the package runs maintainer scripts: $(dpkg-deb --ctrl-tarfile "$deb" | tar -t | tr '\n' ' ')"
 
 # Every dependency can be had from the configured archive (non-free included).
 apt-get install --simulate "$deb" > "$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; miss "apt cannot install the package"; }
