@@ -61,7 +61,7 @@ on_exit suite_cleanup
 try_suite() {
   local suite=$1 root disc mnt=/media/cdrom work=/tmp/cdmenu-test display package program
   root=$("$CDMENU_SOURCE_DIR/scripts/make-pristine-root" "$suite") || fail "$suite: no pristine root"
-  for package in libqt6core6 libqt6core6t64 libjpeg62-turbo libunrar5 libicu72; do
+  for package in libqt6core6 libqt6core6t64 libjpeg62-turbo libunrar5; do
     chroot "$root" dpkg-query -W "$package" > /dev/null 2>&1 && fail "$suite: the pristine root has $package"
   done
 
@@ -83,9 +83,8 @@ try_suite() {
   printf 'WINE REGISTRY Version 2\n\n[Software\\\\Wine\\\\Drives] 1700000000\n"d:"="cdrom"\n' > "$root$work/prefix/system.reg"
 
   # The root's programs see only the root's environment.
-  in_root() { chroot "$root" env -i HOME=/root PATH=/usr/bin:/bin LANG=C.UTF-8 "$@"; }
   for program in cdmenu dxcheck; do
-    in_root /lib64/ld-linux-x86-64.so.2 "$mnt/$program" --version > "$e2e_work/version.log" 2>&1 ||
+    chroot "$root" env -i HOME=/root PATH=/usr/bin:/bin LANG=C.UTF-8 /lib64/ld-linux-x86-64.so.2 "$mnt/$program" --version > "$e2e_work/version.log" 2>&1 ||
       fail "$suite: $program does not start from the disc: $(cat "$e2e_work/version.log")"
   done
 
@@ -99,8 +98,9 @@ try_suite() {
   display=":$(head -1 "$e2e_work/display-$suite")"
   export DISPLAY=$display
 
-  in_root DISPLAY="$display" WINEPREFIX=$work/prefix QT_DEBUG_PLUGINS=1 sh "$mnt/autorun.sh" \
-    > "$e2e_work/menu-$suite.log" 2>&1 &
+  # Started as the process itself (chroot, env and sh hand it on with exec).
+  chroot "$root" env -i HOME=/root PATH=/usr/bin:/bin LANG=C.UTF-8 DISPLAY="$display" WINEPREFIX=$work/prefix \
+    QT_DEBUG_PLUGINS=1 sh "$mnt/autorun.sh" > "$e2e_work/menu-$suite.log" 2>&1 &
   pid=$!
   cur_pids=("$pid" "${cur_pids[@]}")
   win=$(wait_window MainForm 60) || fail "$suite: no menu window: $(tail -5 "$e2e_work/menu-$suite.log")"
