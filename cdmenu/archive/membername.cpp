@@ -4,17 +4,12 @@
 #include <QString>
 #include <QStringDecoder>
 #include <array>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
-#include "platform/casefold.h"
 #include "platform/text_encoding.h"
 
 namespace unrar {
 namespace {
-
-namespace fs = std::filesystem;
 
 // The characters a single-byte code page gives the bytes 0x80 to 0xFF, read
 // through Qt's converters; 0 where the page assigns nothing.
@@ -77,12 +72,6 @@ std::string DecodeWindowsCodePage(std::string_view bytes) {
   return Decode(bytes, ansiAssigned && ansiLetters > oemLetters ? ansi : oem);
 }
 
-// Folded form of a name for comparisons that ignore letter case; empty for a name
-// that is not UTF-8, which only matches by its exact bytes.
-std::string Folded(std::string_view name) {
-  return platform::IsValidUtf8(name) ? platform::FoldCase(name) : std::string();
-}
-
 }  // namespace
 
 std::string DecodeMemberName(std::string_view stored, bool fromWindows, bool unicode) {
@@ -114,9 +103,7 @@ std::string NameAsWritten(std::string_view stored) {
   return name == ".." ? std::string() : std::string(name);
 }
 
-std::string MemberPlacer::Place(const std::string& hostFolder, std::string_view name, bool isFolder) {
-  // The components below the folder; a ".." left at the end cuts what stands
-  // before it, as "/../" does inside a name.
+std::string MemberPath(std::string_view name) {
   std::vector<std::string_view> parts;
   const std::string written = NameAsWritten(name);
   std::string_view rest = written;
@@ -129,70 +116,22 @@ std::string MemberPlacer::Place(const std::string& hostFolder, std::string_view 
     else if (!part.empty() && part != ".")
       parts.push_back(part);
   }
-
-  std::string path = hostFolder;
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  // Members come folder by folder: when this one lies in the same folder as the
-  // last, that folder's place is known. (Only a member standing for one of its
-  // components could have changed it, and such a member has another folder.)
-  std::string folderKey = path;
-  for (std::size_t i = 0; i + 1 < parts.size(); ++i) folderKey.append(1, '\0').append(parts[i]);
-  std::size_t first = 0;
-  if (!parts.empty() && folderKey == lastFolderKey_) {
-    path = lastFolder_;
-    first = parts.size() - 1;
-  }
-  bool existing = true;  // below a missing component everything is new
-  for (std::size_t i = first; i < parts.size(); ++i) {
-    if (i + 1 == parts.size()) {
-      lastFolderKey_ = folderKey;
-      lastFolder_ = path;
-    }
-    std::string candidate = (path == "/" ? path : path + "/").append(parts[i]);
-    if (existing) {
-      std::error_code error;
-      auto status = fs::symlink_status(candidate, error);
-      if (status.type() == fs::file_type::not_found) {
-        Listing& listing = ListingOf(path);
-        std::string folded = Folded(parts[i]);
-        auto hit = folded.empty() ? listing.names.end() : listing.names.find(folded);
-        if (hit != listing.names.end()) {
-          candidate = (path == "/" ? path : path + "/") + hit->second;
-          status = fs::symlink_status(candidate, error);
-        } else {
-          existing = false;
-          // Folders the run makes are found again by later members in any letter case.
-          if (!folded.empty() && (i + 1 < parts.size() || isFolder))
-            listing.names.emplace(std::move(folded), std::string(parts[i]));
-        }
-      }
-      if (fs::is_symlink(status)) fs::remove(candidate, error);
-    }
-    path = std::move(candidate);
-  }
+  std::string path;
+  for (std::string_view part : parts) (path.empty() ? path : path.append(1, '/')).append(part);
   return path;
 }
 
-MemberPlacer::Listing& MemberPlacer::ListingOf(const std::string& folder) {
-  for (auto it = listings_.begin(); it != listings_.end(); ++it)
-    if (it->folder == folder) {
-      listings_.splice(listings_.begin(), listings_, it);
-      return listings_.front();
-    }
-  if (listings_.size() >= kFolders) listings_.pop_back();
-  Listing& listing = listings_.emplace_front();
-  listing.folder = folder;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    std::string stored = it->path().filename().string();
-    std::string folded = Folded(stored);
-    if (folded.empty()) continue;
-    // Of several entries that differ only in case, the smallest by byte order, so
-    // the choice does not depend on the order the file system lists them in.
-    auto [slot, added] = listing.names.emplace(std::move(folded), stored);
-    if (!added && stored < slot->second) slot->second = stored;
+MemberPlacer::MemberPlacer() : index_(platform::FolderIndex::Keep::WholeRun) {}
+
+std::string MemberPlacer::Place(const std::string& hostFolder, std::string_view name, bool isFolder) {
+  const std::string path = MemberPath(name);
+  std::vector<std::string_view> parts;
+  for (std::string_view rest = path; !rest.empty();) {
+    std::size_t cut = rest.find('/');
+    parts.push_back(rest.substr(0, cut));
+    rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
   }
-  return listing;
+  return index_.Place(hostFolder, parts, isFolder);
 }
 
 }  // namespace unrar

@@ -3,13 +3,12 @@
 // Windows shows it, shortened the way the UnRAR library shortens names that climb
 // or start at a root, and placed below the install folder the way Windows places
 // it (an existing entry whose name differs only in letter case is reused). Links
-// standing on the way are removed, so nothing is written through them and
-// nothing lands outside the folder. Paths here are host paths.
-#include <cstddef>
-#include <list>
+// standing on the way are removed (by the platform), so nothing is written
+// through them and nothing lands outside the folder. Paths here are host paths.
 #include <string>
 #include <string_view>
-#include <unordered_map>
+
+#include "platform/folderindex.h"
 
 namespace unrar {
 
@@ -28,32 +27,27 @@ std::string DecodeMemberName(std::string_view stored, bool fromWindows, bool uni
 // runs of dots and slashes ("../", "./", "/"); a lone ".." is nothing.
 std::string NameAsWritten(std::string_view stored);
 
-// Places members below install folders, one run at a time. Each component of a
+// The path below the install folder that a member (decoded, '/'-separated, as
+// stored) is written under, '/'-separated: NameAsWritten() without empty and "."
+// components, a ".." cutting everything before it. Empty for the folder itself.
+std::string MemberPath(std::string_view name);
+
+// Places the members of one run below install folders. Each component of a
 // member's path reuses an existing entry of exactly that name, else the one whose
-// name equals it ignoring letter case, else keeps the name asked for. Symbolic
-// links met on the way are removed, so the member and its folders land as plain
-// entries in their place. Folders are read once and remembered as they were (a
-// few at a time), plus the folders the run makes; files the run writes are not
-// remembered, so memory does not grow with the number of members.
+// name equals it ignoring letter case, else keeps the name asked for; links met
+// on the way are removed (platform::FolderIndex::Place). Every folder is read at
+// most once in the run and what the run makes is noted, so placing a member
+// costs the same however many came before it.
 class MemberPlacer {
 public:
+  MemberPlacer();
   // The host path for the member `name` (decoded, '/'-separated, as stored) below
   // `hostFolder`: the folder itself followed by the member's components, never
   // "." or "..". `isFolder`: the member is a folder entry.
   std::string Place(const std::string& hostFolder, std::string_view name, bool isFolder);
 
 private:
-  struct Listing {
-    std::string folder;
-    std::unordered_map<std::string, std::string> names;  // folded -> stored
-  };
-  // The remembered listing of `folder`, read now if it is not remembered.
-  Listing& ListingOf(const std::string& folder);
-
-  static constexpr std::size_t kFolders = 32;
-  std::list<Listing> listings_;  // most recently used first
-  std::string lastFolderKey_;    // the last member's folder: install folder and components
-  std::string lastFolder_;       // and where it was placed
+  platform::FolderIndex index_;
 };
 
 }  // namespace unrar

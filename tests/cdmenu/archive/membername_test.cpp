@@ -84,6 +84,9 @@ TEST(MemberPlacer, ReusesEntriesOfAnyLetterCaseNeverLinksNeverOutside) {
       {"NEW/Sub/a.txt", false, "NEW/Sub/a.txt"},
       // Folders the run makes are found again in another case by later members.
       {"new/SUB/b.txt", false, "NEW/Sub/b.txt"},
+      // So are the files it wrote: a member that differs from an earlier one only
+      // in letter case replaces it, as on Windows.
+      {"NEW/SUB/A.TXT", false, "NEW/Sub/a.txt"},
       {"EMPTY", true, "EMPTY"},
       {"empty/c.txt", false, "EMPTY/c.txt"},
       // Links are removed, not followed, under any letter case.
