@@ -1,75 +1,24 @@
 #include "cdmenu/archive/membername.h"
 
-#include <QChar>
-#include <QString>
-#include <QStringDecoder>
-#include <array>
 #include <vector>
 
+#include "cdmenu/archive/namereading.h"
 #include "platform/text_encoding.h"
 
 namespace unrar {
 namespace {
 
-// The characters a single-byte code page gives the bytes 0x80 to 0xFF, read
-// through Qt's converters; 0 where the page assigns nothing.
-struct HighHalf {
-  std::array<char32_t, 128> chars{};
-  bool known = false;
-};
-
-HighHalf ReadHighHalf(const char* codePage) {
-  HighHalf half;
-  QStringDecoder decoder(codePage);
-  if (!decoder.isValid()) return half;
-  half.known = true;
-  for (int byte = 0x80; byte <= 0xFF; ++byte) {
-    QStringDecoder one(codePage);
-    QString text = one(QByteArray(1, static_cast<char>(byte)));
-    if (text.size() == 1 && text[0] != QChar::ReplacementCharacter && !one.hasError())
-      half.chars[byte - 0x80] = text[0].unicode();
+// Well-formed UTF-8 with each byte that starts no valid sequence as U+FFFD.
+std::string RepairedUtf8(std::string_view bytes) {
+  std::string text;
+  while (!bytes.empty()) {
+    std::size_t valid = platform::MeasureUtf8(bytes).validBytes;
+    text.append(bytes.substr(0, valid));
+    if (valid == bytes.size()) break;
+    platform::AppendUtf8(text, 0xFFFD);
+    bytes.remove_prefix(valid + 1);
   }
-  return half;
-}
-
-const HighHalf& Oem() {
-  static const HighHalf half = ReadHighHalf("IBM850");
-  return half;
-}
-
-const HighHalf& Ansi() {
-  static const HighHalf half = ReadHighHalf("windows-1252");
-  return half;
-}
-
-bool IsLetter(char32_t c) { return c != 0 && QChar::isLetter(c); }
-
-std::string Decode(std::string_view bytes, const HighHalf& page) {
-  QString text;
-  text.reserve(static_cast<qsizetype>(bytes.size()));
-  for (char ch : bytes) {
-    auto c = static_cast<unsigned char>(ch);
-    text += c < 0x80 ? QChar(c) : QChar(static_cast<char16_t>(page.chars[c - 0x80]));
-  }
-  return text.toStdString();
-}
-
-// A name from DOS or Windows in its code page: OEM 850 as the archiver writes by
-// default, Windows-1252 when that reads as more letters (and assigns every byte).
-std::string DecodeWindowsCodePage(std::string_view bytes) {
-  const HighHalf& oem = Oem();
-  const HighHalf& ansi = Ansi();
-  if (!oem.known || !ansi.known) return platform::Cp1252ToUtf8(bytes);
-  int oemLetters = 0, ansiLetters = 0;
-  bool ansiAssigned = true;
-  for (char ch : bytes) {
-    auto c = static_cast<unsigned char>(ch);
-    if (c < 0x80) continue;
-    oemLetters += IsLetter(oem.chars[c - 0x80]);
-    ansiLetters += IsLetter(ansi.chars[c - 0x80]);
-    ansiAssigned = ansiAssigned && ansi.chars[c - 0x80] != 0;
-  }
-  return Decode(bytes, ansiAssigned && ansiLetters > oemLetters ? ansi : oem);
+  return text;
 }
 
 }  // namespace
@@ -77,8 +26,8 @@ std::string DecodeWindowsCodePage(std::string_view bytes) {
 std::string DecodeMemberName(std::string_view stored, bool fromWindows, bool unicode) {
   stored = stored.substr(0, stored.find('\0'));
   if (platform::IsValidUtf8(stored)) return std::string(stored);
-  if (unicode) return QString::fromUtf8(stored.data(), static_cast<qsizetype>(stored.size())).toStdString();
-  return fromWindows ? DecodeWindowsCodePage(stored) : platform::Cp1252ToUtf8(stored);
+  if (unicode) return RepairedUtf8(stored);
+  return platform::CodePageToUtf8(stored, fromWindows ? LikelyCodePage(stored) : platform::CodePage::Windows1252);
 }
 
 std::string NameAsWritten(std::string_view stored) {

@@ -15,11 +15,11 @@ namespace unrar {
 // UTF-8 text of a stored member name. `unicode`: the archive stored the name as
 // Unicode (RAR 5, or RAR 4 with its Unicode name); the bytes are then UTF-8 and
 // anything malformed becomes U+FFFD. Otherwise the name is in a code page: kept
-// when it is valid UTF-8 (archives made on Unix), else decoded as Windows shows
-// it: from a DOS or Windows host with the OEM code page 850, or with Windows-1252
-// where that gives more letters (names written in the ANSI code page); from other
-// hosts with Windows-1252. The result is always valid UTF-8; '/' and '.' are never
-// produced by decoding.
+// when it is valid UTF-8 (archives made on Unix), else decoded: from a DOS or
+// Windows host in the code page it reads best in (namereading.h), the OEM code
+// page 850 the archiver stores by default unless Windows-1252 reads clearly more
+// like a name people write; from other hosts with Windows-1252. The result is
+// always valid UTF-8; '/' and '.' are never produced by decoding.
 std::string DecodeMemberName(std::string_view stored, bool fromWindows, bool unicode);
 
 // The name below the install folder that the library writes a member under: what
