@@ -1,6 +1,6 @@
 #pragma once
 // Where an archive member lands on the host: its stored name decoded to UTF-8 as
-// Windows shows it, shortened the way the UnRAR library shortens names that climb
+// written, shortened the way the UnRAR library shortens names that climb
 // or start at a root, and placed below the install folder the way Windows places
 // it (an existing entry whose name differs only in letter case is reused). Links
 // standing on the way are removed (by the platform), so nothing is written

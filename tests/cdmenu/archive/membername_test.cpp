@@ -133,6 +133,17 @@ TEST(NameAsWritten, ShortensLikeTheLibrary) {
   for (auto& row : rows) EXPECT_EQ(NameAsWritten(row.stored), row.written) << "stored: " << row.stored;
 }
 
+TEST(MemberPath, TheComponentsWrittenBelowTheFolder) {
+  struct Row {
+    const char* name;
+    const char* path;
+  } rows[] = {
+      {"DATA/INTRO.WAV", "DATA/INTRO.WAV"}, {"./a/./b", "a/b"}, {"a//b/", "a/b"}, {"a/..", ""},
+      {"a/b/..", ""},                       {"../../x", "x"},   {"/tmp/x", "tmp/x"}, {"", ""},
+  };
+  for (auto& row : rows) EXPECT_EQ(unrar::MemberPath(row.name), row.path) << "name: " << row.name;
+}
+
 // One run's placer over a folder with entries in other letter cases, a link to
 // elsewhere, and what the run makes itself. Rows run in order, and each member is
 // written where it was placed, as the library writes it.
