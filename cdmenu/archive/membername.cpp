@@ -52,35 +52,38 @@ std::string NameAsWritten(std::string_view stored) {
   return name == ".." ? std::string() : std::string(name);
 }
 
-std::string MemberPath(std::string_view name) {
+namespace {
+
+// The components of a name as the library writes it (NameAsWritten), without
+// empty and "." ones, a ".." cutting everything before it.
+std::vector<std::string_view> Components(std::string_view written) {
   std::vector<std::string_view> parts;
-  const std::string written = NameAsWritten(name);
-  std::string_view rest = written;
-  while (!rest.empty()) {
-    std::size_t cut = rest.find('/');
-    std::string_view part = rest.substr(0, cut);
-    rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+  while (!written.empty()) {
+    std::size_t cut = written.find('/');
+    std::string_view part = written.substr(0, cut);
+    written = cut == std::string_view::npos ? std::string_view() : written.substr(cut + 1);
     if (part == "..")
       parts.clear();
     else if (!part.empty() && part != ".")
       parts.push_back(part);
   }
+  return parts;
+}
+
+}  // namespace
+
+std::string MemberPath(std::string_view name) {
+  const std::string written = NameAsWritten(name);
   std::string path;
-  for (std::string_view part : parts) (path.empty() ? path : path.append(1, '/')).append(part);
+  for (std::string_view part : Components(written)) (path.empty() ? path : path.append(1, '/')).append(part);
   return path;
 }
 
 MemberPlacer::MemberPlacer() : index_(platform::FolderIndex::Keep::WholeRun) {}
 
 std::string MemberPlacer::Place(const std::string& hostFolder, std::string_view name, bool isFolder) {
-  const std::string path = MemberPath(name);
-  std::vector<std::string_view> parts;
-  for (std::string_view rest = path; !rest.empty();) {
-    std::size_t cut = rest.find('/');
-    parts.push_back(rest.substr(0, cut));
-    rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
-  }
-  return index_.Place(hostFolder, parts, isFolder);
+  const std::string written = NameAsWritten(name);
+  return index_.Place(hostFolder, Components(written), isFolder);
 }
 
 }  // namespace unrar
