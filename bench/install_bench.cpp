@@ -195,6 +195,32 @@ OurRun LibraryAlone(const fs::path& archive, const fs::path& target, bool rules 
   return run;
 }
 
+std::size_t MemberCount(const fs::path& archive) {
+  int openResult = 0;
+  auto listed = unrar::Archive::Open(archive.string(), unrar::Archive::Mode::List, openResult);
+  std::size_t count = 0;
+  unrar::Header header;
+  while (listed && listed->ReadHeader(header) == 0 && listed->Skip() == 0) ++count;
+  return count;
+}
+
+// The member rules alone: every member of the archive placed below an empty
+// folder, nothing unpacked; the best of a few rounds, in seconds.
+double PlacingAlone(const fs::path& archive, const fs::path& target) {
+  int openResult = 0;
+  auto listed = unrar::Archive::Open(archive.string(), unrar::Archive::Mode::List, openResult);
+  std::vector<std::pair<std::string, bool>> members;
+  unrar::Header header;
+  while (listed && listed->ReadHeader(header) == 0 && listed->Skip() == 0)
+    members.emplace_back(header.memberName, header.isDirectory);
+  return bench::Best(3, [&] {
+    return bench::Seconds([&] {
+      unrar::MemberPlacer placer;
+      for (const auto& [name, isFolder] : members) placer.Place(target.string(), name, isFolder);
+    });
+  }) / std::max<std::size_t>(members.size(), 1);
+}
+
 // One install through the real directory dialog and progress dialog.
 OurRun Install(const std::string& programFolder) {
   OurRun run;
@@ -321,6 +347,10 @@ int main(int argc, char** argv) {
     std::printf("  the library with the member rules (no dialog): wall %.3f s, cpu %.3f s: %.3f and %.3f times the "
                 "library alone\n",
                 Median(rules), Median(rulesCpu), Median(rules) / Median(alone), Median(rulesCpu) / Median(aloneCpu));
+    Empty(target);
+    std::printf("  the member rules alone place a member in %.2f us; the library alone takes %.1f us of cpu a member\n",
+                PlacingAlone(disc / archive.file, target) * 1e6,
+                Median(aloneCpu) * 1e6 / std::max<std::size_t>(MemberCount(disc / archive.file), 1));
     std::printf("  memory: the install adds at most %.1f MiB to the program; unrar x peaks at %.1f MiB\n",
                 oursAddedKiB / 1024.0, unrarPeakKiB / 1024.0);
     if (std::string(archive.file) == "SOLID5K.RAR") solid5k = Median(oursCpu);
