@@ -26,9 +26,13 @@ while read -r package priority essential; do
   [ "$essential" = yes ] || [ "$priority" = required ] && allowed[$package]=1
 done < <(dpkg-query -W -f='${Package} ${Priority} ${Essential}\n')
 
-scripts=(check demo .ci/run fuzz/run scripts/setup-deps scripts/make-disc-image scripts/make-disc-bundle
-  scripts/make-pristine-root)
-mapfile -t -O ${#scripts[@]} scripts < <(find tests bench -name '*.sh' | sort)
+# The shell scripts: the two commands, CI's, and every script with a shell's #! line
+# or a .sh name in scripts/, fuzz/, tests/ and bench/.
+scripts=(check demo .ci/run)
+mapfile -t -O ${#scripts[@]} scripts < <(
+  find scripts fuzz tests bench -type f \( -name '*.sh' -o -perm -u+x \) -print0 |
+    xargs -0 grep -lE '^#!(/usr/bin/env |/bin/)(ba)?sh|^# shellcheck shell=' 2> /dev/null | sort)
+scripts+=($(find tests bench -name '*.sh' | sort))
 
 # Candidate command names of one script.
 commands_of() {
