@@ -13,6 +13,9 @@ e2e_cleanup() {
   rm -rf "$e2e_work"
 }
 trap e2e_cleanup EXIT
+# A test stopped from outside (ctest's timeout) still unmounts and stops what it started.
+trap 'exit 143' TERM
+trap 'exit 130' INT
 
 # Runs a command at exit (before the display goes away).
 on_exit() { e2e_cleanup_hooks+=("$1"); }
