@@ -7,8 +7,10 @@ e2e_xvfb_pid=
 e2e_cleanup_hooks=()
 
 e2e_cleanup() {
-  local hook
-  for hook in "${e2e_cleanup_hooks[@]}"; do eval "$hook" || true; done
+  local i
+  # Last registered first: a program started from a mounted folder stops before the
+  # folder is unmounted.
+  for ((i = ${#e2e_cleanup_hooks[@]} - 1; i >= 0; i--)); do eval "${e2e_cleanup_hooks[i]}" || true; done
   [ -n "$e2e_xvfb_pid" ] && kill "$e2e_xvfb_pid" 2>/dev/null || true
   rm -rf "$e2e_work"
 }
@@ -17,7 +19,7 @@ trap e2e_cleanup EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
 
-# Runs a command at exit (before the display goes away).
+# Runs a command at exit (before the display goes away; the last registered first).
 on_exit() { e2e_cleanup_hooks+=("$1"); }
 
 fail() {

@@ -10,34 +10,8 @@
 set -euo pipefail
 . "$(dirname "$0")/../lib.sh"
 . "$(dirname "$0")/disclib.sh"
-. "$CDMENU_SOURCE_DIR/tests/packaging/release.sh"
-
-skip() {
-  echo "SKIPPED: $*"
-  exit 77
-}
 [ "$(id -u)" -eq 0 ] || skip "mounting a disc image needs root"
-release_build "$e2e_work"
-
-sample=$CDMENU_SOURCE_DIR/samples/disc
-mkdir -p "$e2e_work/reference"
-unrar x -idq -y "$sample/GAME.RAR" "$e2e_work/reference/" > /dev/null
-read -r picture_width picture_height <<< "$(identify -format '%w %h' "$sample/background.jpg")"
-
-# Mounts image $1 read-only on $2; sets `how`. The kernel maps plain ISO 9660 names
-# to lower case (map=normal); fuseiso does the same.
-mount_image() {
-  mkdir -p "$2"
-  if mount -t iso9660 -o ro,loop,map=normal "$1" "$2" 2> "$e2e_work/mount.log"; then
-    how=kernel
-    on_exit "umount '$2'"
-  elif fuseiso -n "$1" "$2" -o ro 2>> "$e2e_work/mount.log"; then
-    how=fuse
-    on_exit "fusermount -u '$2'"
-  else
-    skip "neither the kernel nor FUSE can mount an ISO 9660 image here: $(tr '\n' ' ' < "$e2e_work/mount.log")"
-  fi
-}
+disc_setup
 
 # True when the file's mode lets it run (`test -x` says yes to root for any file).
 executable() {
@@ -74,6 +48,7 @@ run_disc() {
   fi
 
   mount_image "$image" "$disc"
+  if [ "$how" = kernel ]; then on_exit "umount '$disc'"; else on_exit "fusermount -u '$disc'"; fi
   touch "$disc/probe" 2> /dev/null && fail "$name: the disc is writable"
   check_disc_files "$disc" "$name"
   check_binaries "$disc"
@@ -95,24 +70,7 @@ run_disc() {
     > "$e2e_work/$name.log" 2>&1 &
   pid=$!
   on_exit "kill $pid 2>/dev/null"
-  win=$(wait_window MainForm)
-  read -r wx wy < <(window_origin "$win")
-  eval "$(xdotool getwindowgeometry --shell "$win" | grep -E '^(WIDTH|HEIGHT)=')"
-  [ "$WIDTH $HEIGHT" = "$picture_width $((picture_height + 17))" ] ||
-    fail "$name: the window is ${WIDTH}x$HEIGHT, not the picture's size and the bar"
-  wait_pixel $((wx + WIDTH / 2)) $((wy + HEIGHT - 4)) 192,192,192  # the bar in the disc's clSilver
-  check_loaded_libraries "$pid" "$disc" "$name"
-
-  # Install (24,150, 120x26), OK in the directory dialog on C:\, Enter on the
-  # closing message.
-  open_directory_dialog 84 163
-  press_ok_and_answer_box
-  diff -r "$e2e_work/reference" "$c" || fail "$name: the game installed from the disc differs from unrar x"
-  check_loaded_libraries "$pid" "$disc" "$name"
-
-  # Quit (24,252).
-  xdotool mousemove $((wx + 84)) $((wy + 265)) click 1
-  wait_exit $pid 10
+  walk_menu "$pid" "$disc" "$c" "$name"
   check_plugin_log "$e2e_work/$name.log" "$disc" "$name"
   echo "disc image $name ($how mount): menu started by autorun.sh, game installed"
 }

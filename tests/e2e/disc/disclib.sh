@@ -2,6 +2,59 @@
 # takes from the computer. Source it after lib.sh (it reports through `fail`).
 
 hostlist=$CDMENU_SOURCE_DIR/packaging/disc/host-libraries
+sample=$CDMENU_SOURCE_DIR/samples/disc
+
+skip() {
+  echo "SKIPPED: $*"
+  exit 77
+}
+
+# disc_setup: the release programs built (`release`), the sample game unpacked by
+# `unrar x` into $e2e_work/reference, and the sample picture's size.
+disc_setup() {
+  . "$CDMENU_SOURCE_DIR/tests/packaging/release.sh"
+  release_build "$e2e_work"
+  mkdir -p "$e2e_work/reference"
+  unrar x -idq -y "$sample/GAME.RAR" "$e2e_work/reference/" > /dev/null
+  read -r picture_width picture_height <<< "$(identify -format '%w %h' "$sample/background.jpg")"
+}
+
+# mount_image IMAGE FOLDER: mounts read-only, by the kernel through a loop device or
+# through FUSE where the kernel has no ISO 9660 driver; sets `how` (kernel, fuse).
+# Both show plain ISO 9660 names in lower case (map=normal).
+mount_image() {
+  mkdir -p "$2"
+  if mount -t iso9660 -o ro,loop,map=normal "$1" "$2" 2> "$e2e_work/mount.log"; then
+    how=kernel
+  elif fuseiso -n "$1" "$2" -o ro 2>> "$e2e_work/mount.log"; then
+    how=fuse
+  else
+    skip "neither the kernel nor FUSE can mount an ISO 9660 image here: $(tr '\n' ' ' < "$e2e_work/mount.log")"
+  fi
+}
+
+# walk_menu PID DISC C NAME: the menu that PID started from DISC shows the sample's
+# picture and bar, runs on the disc's libraries, installs the game into C (the
+# folder of drive C:) as `unrar x` unpacks it, and quits.
+walk_menu() {
+  local pid=$1 disc=$2 c=$3 name=$4
+  win=$(wait_window MainForm 60) || fail "$name: no menu window"
+  read -r wx wy < <(window_origin "$win")
+  eval "$(xdotool getwindowgeometry --shell "$win" | grep -E '^(WIDTH|HEIGHT)=')"
+  [ "$WIDTH $HEIGHT" = "$picture_width $((picture_height + 17))" ] ||
+    fail "$name: the window is ${WIDTH}x$HEIGHT, not the picture's size and the bar"
+  wait_pixel $((wx + WIDTH / 2)) $((wy + HEIGHT - 4)) 192,192,192  # the bar in the disc's clSilver
+  check_loaded_libraries "$pid" "$disc" "$name"
+  # Install (24,150, 120x26), OK in the directory dialog on C:\, Enter on the
+  # closing message.
+  open_directory_dialog 84 163
+  press_ok_and_answer_box
+  diff -r "$e2e_work/reference" "$c" || fail "$name: the game installed from the disc differs from unrar x"
+  check_loaded_libraries "$pid" "$disc" "$name"
+  # Quit (24,252).
+  xdotool mousemove $((wx + 84)) $((wy + 265)) click 1
+  wait_exit "$pid" 10
+}
 
 # The file in folder $1 named $2 in any letter case (a plain disc shows lower case).
 disc_file() {

@@ -11,33 +11,11 @@
 set -euo pipefail
 . "$(dirname "$0")/../lib.sh"
 . "$(dirname "$0")/disclib.sh"
-. "$CDMENU_SOURCE_DIR/tests/packaging/release.sh"
-
-skip() {
-  echo "SKIPPED: $*"
-  exit 77
-}
 [ "$(id -u)" -eq 0 ] || skip "a pristine root needs root (debootstrap, chroot, mount)"
-release_build "$e2e_work"
-
-sample=$CDMENU_SOURCE_DIR/samples/disc
-mkdir -p "$e2e_work/reference"
-unrar x -idq -y "$sample/GAME.RAR" "$e2e_work/reference/" > /dev/null
-read -r picture_width picture_height <<< "$(identify -format '%w %h' "$sample/background.jpg")"
+disc_setup
 image=$e2e_work/durmask.iso
 "$CDMENU_SOURCE_DIR/scripts/make-disc-image" --programs "$release/bin" --label DURMASK --plain \
   "$sample" "$image" > /dev/null
-
-# Mounts the image read-only on $1 (the kernel's driver, else FUSE); sets `how`.
-mount_image() {
-  if mount -t iso9660 -o ro,loop,map=normal "$image" "$1" 2> "$e2e_work/mount.log"; then
-    how=kernel
-  elif fuseiso -n "$image" "$1" -o ro 2>> "$e2e_work/mount.log"; then
-    how=fuse
-  else
-    skip "neither the kernel nor FUSE can mount an ISO 9660 image here: $(tr '\n' ' ' < "$e2e_work/mount.log")"
-  fi
-}
 
 # What one suite's walk set up, undone in order by suite_cleanup (also at exit).
 cur_root= cur_disc= cur_how= cur_pids=()
@@ -74,7 +52,7 @@ try_suite() {
   mount --make-rslave "$root/dev"
   disc=$root$mnt
   cur_disc=$disc
-  mount_image "$disc"
+  mount_image "$image" "$disc"
   cur_how=$how
   rm -rf "$root$work"
   mkdir -p "$root$work/prefix/dosdevices" "$root$work/c"
@@ -103,21 +81,7 @@ try_suite() {
     QT_DEBUG_PLUGINS=1 sh "$mnt/autorun.sh" > "$e2e_work/menu-$suite.log" 2>&1 &
   pid=$!
   cur_pids=("$pid" "${cur_pids[@]}")
-  win=$(wait_window MainForm 60) || fail "$suite: no menu window: $(tail -5 "$e2e_work/menu-$suite.log")"
-  read -r wx wy < <(window_origin "$win")
-  eval "$(xdotool getwindowgeometry --shell "$win" | grep -E '^(WIDTH|HEIGHT)=')"
-  [ "$WIDTH $HEIGHT" = "$picture_width $((picture_height + 17))" ] ||
-    fail "$suite: the window is ${WIDTH}x$HEIGHT, not the picture's size and the bar"
-  wait_pixel $((wx + WIDTH / 2)) $((wy + HEIGHT - 4)) 192,192,192  # the bar in the disc's clSilver
-  screenshot "$e2e_work/menu-$suite.png"
-  check_loaded_libraries "$pid" "$disc" "$suite"
-
-  open_directory_dialog 84 163
-  press_ok_and_answer_box
-  diff -r "$e2e_work/reference" "$root$work/c" || fail "$suite: the game installed from the disc differs from unrar x"
-  check_loaded_libraries "$pid" "$disc" "$suite"
-  xdotool mousemove $((wx + 84)) $((wy + 265)) click 1
-  wait_exit $pid 10
+  walk_menu "$pid" "$disc" "$root$work/c" "$suite"
   check_plugin_log "$e2e_work/menu-$suite.log" "$mnt" "$suite" "$root"
   echo "pristine $suite root ($how mount): the disc's autorun.sh showed the menu, the game installed"
   suite_cleanup
