@@ -26,7 +26,8 @@ mkdir -p "$disc"
 if mount -t iso9660 -o ro,loop,map=normal "$e2e_work/durmask.iso" "$disc" 2> /dev/null; then
   on_exit "umount '$disc'"
 else
-  fuseiso -n "$e2e_work/durmask.iso" "$disc" -o ro
+  # FUSE keeps what it read in the page cache, as the kernel's ISO 9660 driver does.
+  fuseiso -n "$e2e_work/durmask.iso" "$disc" -o ro,kernel_cache
   on_exit "fusermount -u '$disc'"
 fi
 start_x 800x600
