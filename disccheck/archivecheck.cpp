@@ -152,8 +152,8 @@ private:
                 Quoted(InstallSays(unrar::MissingPassword)));
       if (header.nameFromCodePage)
         Add(Severity::Warning, "name-code-page", header.memberName,
-            "the name is stored in a code page, not as Unicode: Install reads it as Windows shows it, so it lands "
-            "in the install folder as " + Quoted(WindowsName(unrar::NameAsWritten(header.memberName))));
+            "the name is stored in a code page, not as Unicode: Install writes it in the install folder as " +
+                Quoted(WindowsName(unrar::MemberPath(header.memberName))));
       if (archive->Skip() != 0) break;
     }
     archive->SetListener(nullptr);

@@ -192,8 +192,13 @@ const Row kRows[] = {
     {"names in a DOS code page",
      [](DiscFixture& d) { d.Copy(DataDir() / "rar4" / "names-oem-dos.rar", "GAME.RAR"); return true; },
      "name-code-page", Severity::Warning,
-     "GAME.RAR: \u00c5sa/\u00e4rlig \u00f6l.txt: the name is stored in a code page, not as Unicode: Install reads "
-     "it as Windows shows it, so it lands in the install folder as \"\u00c5sa\\\u00e4rlig \u00f6l.txt\""},
+     "GAME.RAR: \u00c5sa/\u00e4rlig \u00f6l.txt: the name is stored in a code page, not as Unicode: Install writes "
+     "it in the install folder as \"\u00c5sa\\\u00e4rlig \u00f6l.txt\""},
+    {"names in the Windows code page",
+     [](DiscFixture& d) { d.Copy(DataDir() / "rar4" / "names-ansi-words.rar", "GAME.RAR"); return true; },
+     "name-code-page", Severity::Warning,
+     "GAME.RAR: \u0152uvre.txt: the name is stored in a code page, not as Unicode: Install writes it in the "
+     "install folder as \"\u0152uvre.txt\""},
     {"member with a CRC error", CorruptMember, "member-fails", Severity::Error,
      "GAME.RAR: README.TXT: fails its test (code 12): Install stops here with \"CRC error\""},
     {"not an archive", [](DiscFixture& d) { d.Write("GAME.RAR", "not an archive"); return true; }, "archive-open",

@@ -111,8 +111,9 @@ TEST_F(ExtractRunTest, NonAsciiNamesShowAndLandInUtf8) {
   EXPECT_NE(std::find(names.begin(), names.end(), "DATA/\u00c4ndring \u00dc.txt"), names.end());
 }
 
-// Names from DOS and Windows archives in their code page land and show in UTF-8
-// as Windows shows them; names from Unix that are not UTF-8 read as Windows-1252.
+// Names from DOS and Windows archives in their code page land and show in UTF-8,
+// read in the code page they were written in; names from Unix that are not UTF-8
+// read as Windows-1252.
 TEST_F(ExtractRunTest, NamesFromDosAndWindowsLandAndShowInUtf8) {
   const std::string folder = "\u00c5sa", file = folder + "/\u00e4rlig \u00f6l.txt";
   const Tree windowsNames = {{folder, "<dir>"},
@@ -132,6 +133,11 @@ TEST_F(ExtractRunTest, NamesFromDosAndWindowsLandAndShowInUtf8) {
       {"names-ansi-win.rar", windowsNames, file},
       {"names-unix.rar", {{"Gr\u00fc\u00dfe.txt", "utf-8\n"}, {"Gr\u00fc\u00dfe-latin1.txt", "latin-1\n"}},
        "Gr\u00fc\u00dfe-latin1.txt"},
+      // Windows-1252 bytes that are letters in 850 too: read as what they look like.
+      {"names-ansi-words.rar",
+       {{"Caf\u00e9.txt", "word\r\n"}, {"\u0152uvre.txt", "word\r\n"}, {"r\u00e4kna.txt", "word\r\n"},
+        {"Fa\u00e7ade.txt", "word\r\n"}, {"\u00c6ble.txt", "word\r\n"}, {"Preis\u20ac.txt", "word\r\n"}},
+       "\u0152uvre.txt"},
   };
   RefreshEveryBlock everyMember;
   for (auto& row : rows) {

@@ -152,7 +152,7 @@ TEST_F(HostileArchiveTest, NamesAndLinksFromTheArchiveStayInsideTheFolder) {
        {{"tmp", "<dir>"}, {"tmp/cdmenu-hostile", "<dir>"}, {"tmp/cdmenu-hostile/" + oemA + "BS.TXT", pay}},
        true},
       {"dos-drive.rar", {{oemA + "SCAPE.TXT", pay}}, true},
-      {"dos-overlong.rar", {{"..\u00c0\u00af..\u00c0\u00af..\u00c0\u00afESCAPE.TXT", pay}}, true},
+      {"dos-overlong.rar", {{"..\u2514\u00bb..\u2514\u00bb..\u2514\u00bbESCAPE.TXT", pay}}, true},
       {"win-ansi-dotdot.rar", {{oemA + "SCAPE.TXT", pay}}, true},
   };
   for (auto& row : rows) {
