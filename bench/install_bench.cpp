@@ -2,14 +2,15 @@
 // success box, with the progress dialog live on an X display (a private Xvfb when
 // there is none), against `unrar x` on the same archive. Three archives are made
 // here with `rar`: 10,000 files of 1-10 KB, 200 files of 1 MB and one file of
-// 500 MB. For each it prints the medians of interleaved runs and their ratio
+// 500 MB; and the 10,000 small files once more without the quick-open record that
+// `rar` adds by default (-qo-), which the library reads each header through. For each it prints the medians of interleaved runs and their ratio
 // (ours / unrar x; the target is at most 1.10), in wall time and in CPU time (user
 // + system, steadier on a shared machine), and the peak memory the run adds to
 // the program against unrar x's whole peak. For scale it also times the library
 // alone (its read-header/process-file loop, no dialog, no callbacks): the floor
 // of any run through the library.
 //
-//   install_bench [runs] [SMALL|MEDIUM|BIG]      (5 runs and all three by default)
+//   install_bench [runs] [SMALL|MEDIUM|BIG|SMALLNOQO]      (5 runs and all four by default)
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
@@ -101,16 +102,18 @@ struct Archive {
   const char* label;
   const char* file;
   void (*make)(const fs::path& content, std::mt19937_64& random);
+  std::vector<std::string> switches = {};  // rar's switches beyond the common ones
 };
 
+void SmallFiles(const fs::path& content, std::mt19937_64& random) {
+  std::uniform_int_distribution<std::size_t> size(1024, 10240);
+  for (int i = 0; i < 10000; ++i)
+    WriteFile(content / "DATA" / ("D" + std::to_string(i / 100)) / ("F" + std::to_string(i) + ".DAT"), size(random),
+              5, random);
+}
+
 const Archive kArchives[] = {
-    {"10,000 files of 1-10 KB", "SMALL.RAR",
-     [](const fs::path& content, std::mt19937_64& random) {
-       std::uniform_int_distribution<std::size_t> size(1024, 10240);
-       for (int i = 0; i < 10000; ++i)
-         WriteFile(content / "DATA" / ("D" + std::to_string(i / 100)) / ("F" + std::to_string(i) + ".DAT"),
-                   size(random), 5, random);
-     }},
+    {"10,000 files of 1-10 KB", "SMALL.RAR", SmallFiles},
     {"200 files of 1 MB", "MEDIUM.RAR",
      [](const fs::path& content, std::mt19937_64& random) {
        for (int i = 0; i < 200; ++i)
@@ -121,6 +124,7 @@ const Archive kArchives[] = {
      [](const fs::path& content, std::mt19937_64& random) {
        WriteFile(content / "DATA" / "MOVIE.BIN", 500u << 20, 6, random);
      }},
+    {"10,000 files of 1-10 KB without a quick-open record (rar a -qo-)", "SMALLNOQO.RAR", SmallFiles, {"-qo-"}},
 };
 
 // Peak and current resident memory of this process, in KiB.
@@ -232,7 +236,11 @@ int main(int argc, char** argv) {
     if (!only.empty() && only != archive.file) continue;
     const fs::path content = work.path() / "content";
     archive.make(content, random);
-    bench::MustRun({"rar", "a", "-r", "-m1", "-ma5", "-idq", (disc / archive.file).string(), "DATA"}, content);
+    std::vector<std::string> rar{"rar", "a", "-r", "-m1", "-ma5", "-idq"};
+    rar.insert(rar.end(), archive.switches.begin(), archive.switches.end());
+    rar.push_back((disc / archive.file).string());
+    rar.push_back("DATA");
+    bench::MustRun(rar, content);
     fs::remove_all(content);
     std::ofstream(disc / "Install.Ini") << "[Config]\r\nRar=" << archive.file << "\r\n";
 
