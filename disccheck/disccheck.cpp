@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "cdmenu/config/buttons.h"
 #include "cdmenu/config/values.h"
 #include "cdmenu/jpeg/jpegimage.h"
 #include "cdmenu/menu/colorpanel.h"
@@ -29,11 +30,7 @@ namespace disccheck {
 
 namespace fs = std::filesystem;
 
-bool IsButtonName(const std::string& name) {
-  for (const char* button : {"Install", "Nfo", "Diz", "Quit"})
-    if (platform::EqualsIgnoringAsciiCase(name, button)) return true;
-  return false;
-}
+bool IsButtonName(const std::string& name) { return FindMenuButton(name) != nullptr; }
 
 namespace {
 

@@ -2,9 +2,7 @@
 // broken) brings exactly the finding it should, and no other warning or error
 // than the ones it names.
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <QImage>
 
 #include "discfixture.h"
@@ -23,14 +21,9 @@ bool SaveAsUtf16(DiscFixture& disc) {
   return true;
 }
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // A stored archive with one byte of a member's data changed.
 bool CorruptMember(DiscFixture& disc) {
-  std::string bytes = ReadBytes(DataDir() / "rar" / "stored.rar");
+  std::string bytes = ReadFile(DataDir() / "rar" / "stored.rar");
   auto at = bytes.find("Welcome to the game.");
   if (at == std::string::npos) return false;
   bytes[at] = 'w';
@@ -70,7 +63,7 @@ bool SaveAsUtf16WithoutMark(DiscFixture& disc, bool bigEndian) {
 
 // The sample's archive cut inside the data of its largest member.
 bool CutInsideMember(DiscFixture& disc) {
-  std::string bytes = ReadBytes(disc.Folder() / "GAME.RAR");
+  std::string bytes = ReadFile(disc.Folder() / "GAME.RAR");
   if (bytes.size() < 150000) return false;
   disc.Write("GAME.RAR", bytes.substr(0, 100000));
   return true;
@@ -283,8 +276,13 @@ const Row kRows[] = {
     {"names in a DOS code page",
      [](DiscFixture& d) { d.Copy(DataDir() / "rar4" / "names-oem-dos.rar", "GAME.RAR"); return true; },
      "name-code-page", Severity::Warning,
-     "GAME.RAR: \u00c5sa/\u00e4rlig \u00f6l.txt: the name is stored in a code page, not as Unicode: Install reads "
-     "it as Windows shows it, so it lands in the install folder as \"\u00c5sa\\\u00e4rlig \u00f6l.txt\""},
+     "GAME.RAR: \u00c5sa/\u00e4rlig \u00f6l.txt: the name is stored in a code page, not as Unicode: Install writes "
+     "it in the install folder as \"\u00c5sa\\\u00e4rlig \u00f6l.txt\""},
+    {"names in the Windows code page",
+     [](DiscFixture& d) { d.Copy(DataDir() / "rar4" / "names-ansi-words.rar", "GAME.RAR"); return true; },
+     "name-code-page", Severity::Warning,
+     "GAME.RAR: \u0152uvre.txt: the name is stored in a code page, not as Unicode: Install writes it in the "
+     "install folder as \"\u0152uvre.txt\""},
     {"archive cut inside a member", CutInsideMember, "cut-short", Severity::Error,
      "GAME.RAR: the archive is cut short inside DATA/SOUND/INTRO.WAV: Install unpacks the members before it and "
      "stops there with \"CRC error\""},

@@ -2,7 +2,6 @@
 // here with rar for what the committed fixtures do not show.
 #include <QProcess>
 #include <algorithm>
-#include <fstream>
 
 #include "discfixture.h"
 
@@ -124,11 +123,7 @@ TEST(DiscImages, UnreadableImages) {
   DiscFixture disc;
   TempDir work;
   fs::path image = MakeImage(disc.Folder(), work.path() / "disc.iso", false);
-  std::string bytes;
-  {
-    std::ifstream in(image, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string bytes = ReadFile(image);
   struct Row { const char* name; std::string bytes; const char* error; };
   const Row rows[] = {
       {"not an image", "not an image", "is neither a folder nor an ISO 9660 image"},

@@ -2,8 +2,6 @@
 // are the window's own, and the preview is the window as the player sees it.
 #include <QImage>
 #include <QLabel>
-#include <fstream>
-#include <iterator>
 
 #include "cdmenu/config/keys.h"
 #include "cdmenu/config/values.h"
@@ -89,8 +87,7 @@ TEST(MenuWindow, PreviewIsTheWindowWithTheButtonUnderThePointer) {
 // The opaque pixels of the disc's cursor (its first frame) that the preview
 // does not show where the pointer stands, hotspot on `pointer`.
 int CursorPixelsMissing(const QImage& preview, QPoint pointer) {
-  std::ifstream in(fs::path(CDMENU_SOURCE_DIR) / "samples" / "disc" / "spinner.ani", std::ios::binary);
-  std::vector<char> bytes(std::istreambuf_iterator<char>(in), {});
+  auto bytes = ReadFile<std::vector<char>>(fs::path(CDMENU_SOURCE_DIR) / "samples" / "disc" / "spinner.ani");
   auto cursor = platform::ParseCursorFile(bytes);
   if (!cursor) return -1;
   const platform::CursorFrame& frame = cursor->frames[static_cast<std::size_t>(cursor->steps.front().frame)];
