@@ -1,15 +1,20 @@
 // install_bench: the whole install run, from OK in the directory dialog to the
 // success box, with the progress dialog live on an X display (a private Xvfb when
-// there is none), against `unrar x` on the same archive. Three archives are made
+// there is none), against `unrar x` on the same archive. The archives are made
 // here with `rar`: 10,000 files of 1-10 KB, 200 files of 1 MB and one file of
-// 500 MB. For each it prints the medians of interleaved runs and their ratio
-// (ours / unrar x; the target is at most 1.10), in wall time and in CPU time (user
-// + system, steadier on a shared machine), and the peak memory the run adds to
-// the program against unrar x's whole peak. For scale it also times the library
-// alone (its read-header/process-file loop, no dialog, no callbacks): the floor
-// of any run through the library.
+// 500 MB; then many small members: solid, 5,000 and 20,000 in 100 folders (and
+// how the time grows from one to the other), 10,000 in 200 folders, and the same
+// with the quick-open record, whose cost per member is the library's own. For
+// each it prints the medians of interleaved runs and their ratio (ours / unrar x;
+// the target is at most 1.10), in wall time and in CPU time (user + system,
+// steadier on a shared machine), and the peak memory the run adds to the program
+// against unrar x's whole peak. It also times the library alone (its
+// read-header/process-file loop, no dialog, no callbacks), the floor of any run
+// through the library: for many small members the install's target is at most
+// 1.05 times that.
 //
-//   install_bench [runs] [SMALL|MEDIUM|BIG]      (5 runs and all three by default)
+//   install_bench [runs] [SMALL MEDIUM BIG SOLID5K SOLID20K FLAT10K QUICKOPEN10K]
+//                                               (5 runs and every archive by default)
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
@@ -101,7 +106,20 @@ struct Archive {
   const char* label;
   const char* file;
   void (*make)(const fs::path& content, std::mt19937_64& random);
+  std::vector<std::string> switches;  // for `rar a`, beyond the common ones
 };
+
+// `count` small text-like files of 100-2,000 bytes spread over `folders` folders,
+// T00/N000.TXT, T01/N000.TXT, ...: a solid archive stores them by name across
+// the folders, so consecutive members lie in different folders.
+void SmallFiles(const fs::path& content, std::mt19937_64& random, int count, int folders) {
+  std::uniform_int_distribution<std::size_t> size(100, 2000);
+  for (int i = 0; i < count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "T%03d/N%04d.TXT", i % folders, i / folders);
+    WriteFile(content / "DATA" / name, size(random), 4, random);
+  }
+}
 
 const Archive kArchives[] = {
     {"10,000 files of 1-10 KB", "SMALL.RAR",
@@ -121,6 +139,18 @@ const Archive kArchives[] = {
      [](const fs::path& content, std::mt19937_64& random) {
        WriteFile(content / "DATA" / "MOVIE.BIN", 500u << 20, 6, random);
      }},
+    // Many small members without the quick-open record (whose cost per member is
+    // the library's own, shown by QUICKOPEN10K): solid, and not.
+    {"solid, 5,000 small files in 100 folders", "SOLID5K.RAR",
+     [](const fs::path& content, std::mt19937_64& random) { SmallFiles(content, random, 5000, 100); },
+     {"-s", "-qo-"}},
+    {"solid, 20,000 small files in 100 folders", "SOLID20K.RAR",
+     [](const fs::path& content, std::mt19937_64& random) { SmallFiles(content, random, 20000, 100); },
+     {"-s", "-qo-"}},
+    {"10,000 small files in 200 folders", "FLAT10K.RAR",
+     [](const fs::path& content, std::mt19937_64& random) { SmallFiles(content, random, 10000, 200); }, {"-qo-"}},
+    {"10,000 small files in 200 folders, with the quick-open record", "QUICKOPEN10K.RAR",
+     [](const fs::path& content, std::mt19937_64& random) { SmallFiles(content, random, 10000, 200); }, {}},
 };
 
 // Peak and current resident memory of this process, in KiB.
@@ -148,22 +178,25 @@ double CpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// The library's own loop over the members, as the floor of any run through it.
-OurRun LibraryAlone(const fs::path& archive, const fs::path& target) {
+// The library's own loop over the members, as the floor of any run through it;
+// with `rules`, each member placed by the member rules, as the install run places
+// it (still no dialog): what the rules add to the floor.
+OurRun LibraryAlone(const fs::path& archive, const fs::path& target, bool rules = false) {
   OurRun run;
   const double cpu = CpuSeconds();
   run.seconds = bench::Seconds([&] {
     int openResult = 0;
     auto opened = unrar::Archive::OpenForExtraction(archive.string(), openResult);
     unrar::Header header;
-    while (opened && opened->ReadHeader(header) == 0) opened->ExtractUnderStoredName(target.string() + "/");
+    while (opened && opened->ReadHeader(header) == 0)
+      rules ? opened->Extract(target.string()) : opened->ExtractUnderStoredName(target.string() + "/");
   });
   run.cpuSeconds = CpuSeconds() - cpu;
   return run;
 }
 
 // One install through the real directory dialog and progress dialog.
-OurRun Install(const std::string& iniPath) {
+OurRun Install(const std::string& programFolder) {
   OurRun run;
   Clock::time_point ok{}, success{};
   double okCpu = 0, successCpu = 0;
@@ -183,11 +216,10 @@ OurRun Install(const std::string& iniPath) {
     else std::fprintf(stderr, "unexpected message: %s\n", call.text.c_str());
     return platform::IDOK;
   });
-  TIniFile ini(iniPath);
-  InstallProgress progress;
+  TIniFile ini(programFolder + "Install.Ini");
   const long before = StatusKiB("VmRSS:");
   ResetPeakMemory();
-  RunInstall(nullptr, progress, ini);
+  RunInstall(nullptr, programFolder, ini);
   run.addedKiB = StatusKiB("VmHWM:") - before;
   platform::SetMessageBoxHook(previous);
   if (success == Clock::time_point{}) {
@@ -208,7 +240,8 @@ void Empty(const fs::path& folder) {
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  const std::string only = argc > 2 ? std::string(argv[2]) + ".RAR" : std::string();
+  std::vector<std::string> only;
+  for (int i = 2; i < argc; ++i) only.push_back(std::string(argv[i]) + ".RAR");
   PrivateX display;
   QApplication app(argc, argv);
   platform::UseUtf8CharacterLocale();
@@ -228,22 +261,26 @@ int main(int argc, char** argv) {
               "interleaved runs; load average %.2f\n",
               QApplication::platformName().toUtf8().constData(), runs, bench::LoadAverage());
   std::mt19937_64 random(1998);
+  double solid5k = 0;  // the install's median cpu time on SOLID5K
   for (const Archive& archive : kArchives) {
-    if (!only.empty() && only != archive.file) continue;
+    if (!only.empty() && std::find(only.begin(), only.end(), archive.file) == only.end()) continue;
     const fs::path content = work.path() / "content";
     archive.make(content, random);
-    bench::MustRun({"rar", "a", "-r", "-m1", "-ma5", "-idq", (disc / archive.file).string(), "DATA"}, content);
+    std::vector<std::string> rar = {"rar", "a", "-r", "-m1", "-ma5", "-idq"};
+    rar.insert(rar.end(), archive.switches.begin(), archive.switches.end());
+    rar.insert(rar.end(), {(disc / archive.file).string(), "DATA"});
+    bench::MustRun(rar, content);
     fs::remove_all(content);
     std::ofstream(disc / "Install.Ini") << "[Config]\r\nRar=" << archive.file << "\r\n";
 
-    std::vector<double> ours, oursCpu, unrar, unrarCpu, alone, aloneCpu;
+    std::vector<double> ours, oursCpu, unrar, unrarCpu, alone, aloneCpu, rules, rulesCpu;
     long oursAddedKiB = 0, unrarPeakKiB = 0;
     for (int i = 0; i < runs; ++i) {
-      for (int step = 0; step < 3; ++step) {  // the order turns with each run
+      for (int step = 0; step < 4; ++step) {  // the order turns with each run
         Empty(target);
-        switch ((step + i) % 3) {
+        switch ((step + i) % 4) {
         case 0: {
-          OurRun run = Install("D:\\Install.Ini");
+          OurRun run = Install("D:\\");
           ours.push_back(run.seconds);
           oursCpu.push_back(run.cpuSeconds);
           oursAddedKiB = std::max(oursAddedKiB, run.addedKiB);
@@ -257,10 +294,16 @@ int main(int argc, char** argv) {
           unrarPeakKiB = std::max(unrarPeakKiB, run.maxRssKiB);
           break;
         }
-        default: {
+        case 2: {
           OurRun run = LibraryAlone(disc / archive.file, target);
           alone.push_back(run.seconds);
           aloneCpu.push_back(run.cpuSeconds);
+          break;
+        }
+        default: {
+          OurRun run = LibraryAlone(disc / archive.file, target, true);
+          rules.push_back(run.seconds);
+          rulesCpu.push_back(run.cpuSeconds);
         }
         }
       }
@@ -275,8 +318,15 @@ int main(int argc, char** argv) {
                 "install to it %.3f\n",
                 Median(oursCpu), Median(unrarCpu), Median(oursCpu) / Median(unrarCpu), Median(aloneCpu),
                 Median(aloneCpu) / Median(unrarCpu), Median(oursCpu) / Median(aloneCpu));
+    std::printf("  the library with the member rules (no dialog): wall %.3f s, cpu %.3f s: %.3f and %.3f times the "
+                "library alone\n",
+                Median(rules), Median(rulesCpu), Median(rules) / Median(alone), Median(rulesCpu) / Median(aloneCpu));
     std::printf("  memory: the install adds at most %.1f MiB to the program; unrar x peaks at %.1f MiB\n",
                 oursAddedKiB / 1024.0, unrarPeakKiB / 1024.0);
+    if (std::string(archive.file) == "SOLID5K.RAR") solid5k = Median(oursCpu);
+    if (std::string(archive.file) == "SOLID20K.RAR" && solid5k > 0)
+      std::printf("  solid, 20,000 against 5,000 members: install cpu %.2f times as long (4.0 is linear)\n",
+                  Median(oursCpu) / solid5k);
     std::fflush(stdout);
     fs::remove(disc / archive.file);
     Empty(target);

@@ -110,7 +110,8 @@ std::optional<std::vector<char>> ReadWholeFile(std::string_view windowsPath) {
 }
 
 bool FileExists(std::string_view windowsPath) {
-  return GetFileAttributes(windowsPath) != INVALID_FILE_ATTRIBUTES;
+  std::uint32_t a = GetFileAttributes(windowsPath);
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool DirectoryExists(std::string_view windowsPath) {

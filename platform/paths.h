@@ -4,8 +4,8 @@
 // Inside the programs every path is a Windows path ("C:\Games\Data", any letter
 // case, backslashes). The host file system is only reached through HostPath(),
 // which maps the drive letter through the drive map (drives.h) and then each
-// component by its exact name, else by the first entry of that folder whose name
-// matches when ASCII letter case is ignored. Components that do not exist yet are
+// component by its exact name, else by the entry of that folder whose name equals
+// it ignoring letter case (folderindex.h). Components that do not exist yet are
 // kept as given, so new files and folders are created with the names asked for.
 #include <string>
 #include <string_view>

@@ -1,85 +1,17 @@
 // Windows path text <-> host path through the drive map.
 #include "platform/paths.h"
 
-#include <dirent.h>
-#include <list>
-#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/casefold.h"
 #include "platform/drivemap_internal.h"
 #include "platform/drives.h"
+#include "platform/folderindex.h"
 
 namespace platform {
 namespace {
-
-// Case-insensitive lookups in big folders would read the whole folder each time;
-// this keeps the folded names of the last folders read, checked against the
-// folder's change time so a new or renamed entry is seen at once. Names fold by
-// full Unicode case folding; a name that is not UTF-8 matches only itself.
-class FolderIndex {
-public:
-  // The stored name in `folder` that equals `name` when letter case is ignored;
-  // empty when there is none. Of several, the smallest by byte order wins, so the
-  // answer does not depend on the order the file system lists them in.
-  std::string Find(const std::string& folder, std::string_view name) {
-    struct stat st;
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
-    std::lock_guard lock(mutex_);
-    auto it = entries_.find(folder);
-    if (it == entries_.end() || it->second.ino != st.st_ino ||
-        it->second.mtime.tv_sec != st.st_mtim.tv_sec ||
-        it->second.mtime.tv_nsec != st.st_mtim.tv_nsec) {
-      if (it != entries_.end()) Forget(it);
-      it = Read(folder, st);
-    }
-    auto hit = it->second.names.find(FoldCase(name));
-    return hit == it->second.names.end() ? std::string() : hit->second;
-  }
-
-private:
-  struct Entry {
-    ino_t ino;
-    timespec mtime;
-    std::unordered_map<std::string, std::string> names;  // folded -> stored
-    std::list<std::string>::iterator age;
-  };
-
-  void Forget(std::unordered_map<std::string, Entry>::iterator it) {
-    order_.erase(it->second.age);
-    entries_.erase(it);
-  }
-
-  std::unordered_map<std::string, Entry>::iterator Read(const std::string& folder,
-                                                        const struct stat& st) {
-    Entry entry{st.st_ino, st.st_mtim, {}, {}};
-    if (DIR* dir = ::opendir(folder.c_str())) {
-      while (dirent* d = ::readdir(dir)) {
-        std::string stored = d->d_name;
-        auto [slot, added] = entry.names.emplace(FoldCase(stored), stored);
-        if (!added && stored < slot->second) slot->second = stored;
-      }
-      ::closedir(dir);
-    }
-    while (entries_.size() >= kFolders) Forget(entries_.find(order_.back()));
-    order_.push_front(folder);
-    entry.age = order_.begin();
-    return entries_.emplace(folder, std::move(entry)).first;
-  }
-
-  static constexpr size_t kFolders = 32;
-  std::mutex mutex_;
-  std::unordered_map<std::string, Entry> entries_;
-  std::list<std::string> order_;  // most recently read first
-};
-
-FolderIndex& Index() {
-  static FolderIndex index;
-  return index;
-}
 
 bool Exists(const std::string& hostPath) {
   struct stat st;
@@ -161,7 +93,7 @@ std::string HostPath(std::string_view windowsPath) {
   for (const std::string& part : Components(std::string_view(full).substr(2))) {
     std::string candidate = host == "/" ? "/" + part : host + "/" + part;
     if (found && !Exists(candidate)) {
-      std::string stored = Index().Find(host, part);
+      std::string stored = SharedFolderIndex().Find(host, part);
       if (stored.empty())
         found = false;
       else

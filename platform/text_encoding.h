@@ -35,8 +35,16 @@ std::string DecodeWindowsText(std::span<const char> bytes);
 // Appends one code point as UTF-8; a surrogate or a value past U+10FFFF becomes
 // U+FFFD, so the result is always well-formed.
 void AppendUtf8(std::string& out, char32_t codePoint);
-// Windows-1252 bytes to UTF-8; the five unassigned codes become the C1 controls
-// of the same value, as Windows' own conversion does.
+// The single-byte code pages Windows texts and names come in: the ANSI code page
+// of Western Europe, and the OEM one of DOS there (what archivers and consoles
+// write). Bytes below 0x80 are ASCII in both.
+enum class CodePage { Windows1252, Oem850 };
+// The character a byte stands for. Windows-1252 gives its five unassigned codes
+// the C1 controls of the same value, as Windows' own conversion does.
+char32_t CodePageCharacter(CodePage page, unsigned char byte);
+// Bytes in the code page to UTF-8.
+std::string CodePageToUtf8(std::string_view bytes, CodePage page);
+// CodePageToUtf8 with Windows-1252.
 std::string Cp1252ToUtf8(std::string_view bytes);
 
 // Number of characters (code points) of UTF-8 text.

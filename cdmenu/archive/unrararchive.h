@@ -42,7 +42,7 @@ constexpr int VolumeNotify = 1;  // the next volume has been opened
 struct Header {
   std::string volumePath;  // host path of the volume holding the member
   std::string memberName;  // as stored, decoded to UTF-8, with '/' between folders
-  bool nameFromCodePage = false;  // stored in a code page, not as Unicode, and decoded as Windows shows it
+  bool nameFromCodePage = false;  // stored in a code page, not as Unicode, and decoded from it
   std::uint64_t unpackedSize = 0;
   bool isDirectory = false;
   bool isEncrypted = false;

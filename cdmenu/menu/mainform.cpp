@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QScreen>
 
+#include "cdmenu/install/runinstall.h"
 #include "cdmenu/jpeg/jpegimage.h"
 #include "cdmenu/menu/bevel.h"
 #include "cdmenu/menu/label.h"
@@ -226,18 +227,22 @@ void TMainForm::ButtonClick(QObject* sender) {
 void TMainForm::QuitClick(TIniFile&, const char*) { close(); }
 
 void TMainForm::InstallClick(TIniFile& ini, const char*) {
+  // The window stays live during a run: a second click then starts nothing.
+  if (installUnderWay_) return;
   QPointer<TMainForm> self(this);
-  RunInstall(this, *this, ini);
-  // A Quit during the run takes effect once the run is over (a second click that
-  // came during the run returns here while the first is still under way).
-  if (self && quitAfterInstall_ && !InstallRunUnderWay()) {
+  installUnderWay_ = true;
+  RunInstall(this, programFolder_, ini);
+  if (!self) return;
+  installUnderWay_ = false;
+  // A Quit during the run takes effect once the run is over.
+  if (quitAfterInstall_) {
     quitAfterInstall_ = false;
     close();
   }
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (InstallRunUnderWay()) {
+  if (installUnderWay_) {
     quitAfterInstall_ = true;
     event->ignore();
     return;

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "cdmenu/config/inifile.h"
-#include "cdmenu/install/runinstall.h"
 #include "cdmenu/menu/colorpanel.h"
 
 namespace Ui {
@@ -15,7 +14,7 @@ class MainForm;
 }
 class TLabel;
 
-class TMainForm : public QWidget, public InstallProgress {
+class TMainForm : public QWidget {
   Q_OBJECT
 public:
   // Builds the window from its design and runs FormCreate. `programFolder` is the
@@ -36,8 +35,6 @@ public:
 
   // Places the window in the middle of its screen, never above or left of it.
   void CenterOnScreen();
-
-  bool InstallRunning() const { return InstallRunUnderWay(); }
 
 protected:
   // A close request during an install acts as Quit does then: the run and its
@@ -71,6 +68,8 @@ private:
 
   std::unique_ptr<Ui::MainForm> ui_;
   std::string programFolder_;
+  // An Install click is being handled: its run and messages are under way.
+  bool installUnderWay_ = false;
   bool quitAfterInstall_ = false;
 
   // The menu buttons, created by FormCreate.

@@ -2,9 +2,7 @@
 // broken) brings exactly the finding it should, and no other warning or error
 // than the ones it names.
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "discfixture.h"
 
@@ -22,14 +20,9 @@ bool SaveAsUtf16(DiscFixture& disc) {
   return true;
 }
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // A stored archive with one byte of a member's data changed.
 bool CorruptMember(DiscFixture& disc) {
-  std::string bytes = ReadBytes(DataDir() / "rar" / "stored.rar");
+  std::string bytes = ReadFile(DataDir() / "rar" / "stored.rar");
   auto at = bytes.find("Welcome to the game.");
   if (at == std::string::npos) return false;
   bytes[at] = 'w';
@@ -199,8 +192,13 @@ const Row kRows[] = {
     {"names in a DOS code page",
      [](DiscFixture& d) { d.Copy(DataDir() / "rar4" / "names-oem-dos.rar", "GAME.RAR"); return true; },
      "name-code-page", Severity::Warning,
-     "GAME.RAR: \u00c5sa/\u00e4rlig \u00f6l.txt: the name is stored in a code page, not as Unicode: Install reads "
-     "it as Windows shows it, so it lands in the install folder as \"\u00c5sa\\\u00e4rlig \u00f6l.txt\""},
+     "GAME.RAR: \u00c5sa/\u00e4rlig \u00f6l.txt: the name is stored in a code page, not as Unicode: Install writes "
+     "it in the install folder as \"\u00c5sa\\\u00e4rlig \u00f6l.txt\""},
+    {"names in the Windows code page",
+     [](DiscFixture& d) { d.Copy(DataDir() / "rar4" / "names-ansi-words.rar", "GAME.RAR"); return true; },
+     "name-code-page", Severity::Warning,
+     "GAME.RAR: \u0152uvre.txt: the name is stored in a code page, not as Unicode: Install writes it in the "
+     "install folder as \"\u0152uvre.txt\""},
     {"member with a CRC error", CorruptMember, "member-fails", Severity::Error,
      "GAME.RAR: README.TXT: fails its test (code 12): Install stops here with \"CRC error\""},
     {"not an archive", [](DiscFixture& d) { d.Write("GAME.RAR", "not an archive"); return true; }, "archive-open",

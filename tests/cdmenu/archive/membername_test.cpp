@@ -1,9 +1,12 @@
 // The member rules behind the archive adapter: a stored name decoded, shortened
 // and placed below the install folder.
 #include <fstream>
+#include <optional>
 #include <gtest/gtest.h>
 
 #include "cdmenu/archive/membername.h"
+#include "cdmenu/archive/namereading_table.h"
+#include "platform/casefold.h"
 #include "platform/text_encoding.h"
 #include "support/testsupport.h"
 
@@ -27,9 +30,10 @@ TEST(DecodeMemberName, AsWindowsShowsIt) {
       {"ANSI: box drawing and signs in OEM", "\xc5sa/\xe4rlig \xf6l.txt", kWindows, kCodePage,
        "\u00c5sa/\u00e4rlig \u00f6l.txt"},
       {"OEM with a sign that is no letter in either", "Caf\x82 \xab.txt", kWindows, kCodePage, "Caf\u00e9 \u00bd.txt"},
-      {"letters in both pages: OEM", "Caf\xe9.txt", kWindows, kCodePage, "Caf\u00da.txt"},
+      {"letters in both pages, likelier in ANSI", "Caf\xe9.txt", kWindows, kCodePage, "Caf\u00e9.txt"},
+      {"nothing tells them apart: OEM", "\xab.txt", kWindows, kCodePage, "\u00bd.txt"},
       {"bytes Windows-1252 leaves unassigned: OEM", "\x81\x8d", kWindows, kCodePage, "\u00fc\u00ec"},
-      {"no separator from an overlong slash", "..\xc0\xaf..\xc0\xafX", kWindows, kCodePage, "..\u00c0\u00af..\u00c0\u00afX"},
+      {"no separator from an overlong slash", "..\xc0\xaf..\xc0\xafX", kWindows, kCodePage, "..\u2514\u00bb..\u2514\u00bbX"},
       {"valid UTF-8 stays", "Gr\u00fc\u00dfe", kWindows, kCodePage, "Gr\u00fc\u00dfe"},
       {"not UTF-8 from Unix: Windows-1252", "Gr\xfc\xdf" "e", kUnix, kCodePage, "Gr\u00fc\u00dfe"},
       {"stored as Unicode: malformed bytes replaced", "A\xff" "B", kWindows, kUnicode, "A\ufffdB"},
@@ -40,6 +44,80 @@ TEST(DecodeMemberName, AsWindowsShowsIt) {
     EXPECT_EQ(shown, row.shown) << row.name;
     EXPECT_TRUE(platform::IsValidUtf8(shown)) << row.name;
   }
+}
+
+// Real words as DOS (code page 850) and Windows (Windows-1252) store them, each
+// read back as written. Words still misread, and why: HÔTEL from Windows reads as
+// HÈTEL (two capitals, and è is the likelier letter there); ÍNDICE from DOS reads
+// as ÖNDICE (Ö is the likelier capital at a word's start); Íñigo from DOS stays
+// as its bytes, which happen to be valid UTF-8.
+TEST(DecodeMemberName, RealWordsFromDosAndFromWindowsLandAsWritten) {
+  const char* words[] = {
+      // Swedish
+      "Sm\u00f6rg\u00e5sbord.txt", "r\u00e4kna.txt", "V\u00e4ster\u00e5s.jpg", "SPEL\u00c5/R\u00c4KNA.TXT",
+      "H\u00e4lsning.doc", "Bj\u00f6rn.ini", "\u00c5sa/\u00e4rlig \u00f6l.txt", "K\u00e4rlek", "G\u00c5RD.TXT",
+      "\u00d6L.TXT",
+      // German
+      "Stra\u00dfe.txt", "Gr\u00fc\u00dfe.txt", "M\u00e4dchen.txt", "Preis\u20ac.txt", "\u00dcbung.doc", "K\u00e4se",
+      "\u00d6l.txt", "Fu\u00dfball", "Gr\u00f6\u00dfe.dat", "M\u00dcNCHEN.DAT", "STRA\u00dfE.TXT",
+      // French
+      "Caf\u00e9.txt", "\u0152uvre.txt", "Fa\u00e7ade.txt", "\u00c9l\u00e8ve.doc", "\u00c9T\u00c9.DAT", "Ch\u00e2teau.bmp",
+      "No\u00ebl.txt", "for\u00eat.txt", "d\u00e9j\u00e0 vu.txt", "Cr\u00e8me br\u00fbl\u00e9e", "gar\u00e7on", "H\u00f4tel",
+      "NO\u00cbL.TXT", "CAF\u00c9.TXT", "P\u00c8RE.TXT", "F\u00caTE.TXT",
+      // Spanish
+      "A\u00f1o.txt", "ni\u00f1o.doc", "canci\u00f3n.mid", "P\u00e1jaro.bmp", "\u00e1rbol.txt", "est\u00e1.txt",
+      "Se\u00f1or.txt", "jam\u00f3n", "coraz\u00f3n", "M\u00e1laga", "ESPA\u00d1A.DAT", "\u00c1ngel.txt",
+      "CANCI\u00d3N.MID",
+      // Danish
+      "\u00c6ble.txt", "bl\u00e5b\u00e6r.txt", "K\u00e6rlighed.doc", "sm\u00f8rrebr\u00f8d.txt", "\u00c6r\u00f8.bmp",
+      "\u00c5lborg", "S\u00f8nderborg", "F\u00e6r\u00f8erne",
+      // Norwegian
+      "\u00d8l.txt", "Bj\u00f8rn.txt", "fj\u00e6re", "Troms\u00f8.jpg", "Kj\u00e6re.doc", "H\u00e5kon",
+      "Bl\u00e5b\u00e6rsyltet\u00f8y", "\u00c6rlig", "D\u00f8r",
+  };
+  // The bytes a page stores a word in; nothing when it has no byte for a letter.
+  auto encode = [](std::string_view utf8, platform::CodePage page) -> std::optional<std::string> {
+    std::string bytes;
+    for (std::size_t i = 0; i < utf8.size();) {
+      std::string_view rest = utf8.substr(i);
+      int found = -1;
+      for (int byte = 0; byte < 256 && found < 0; ++byte) {
+        std::string one;
+        platform::AppendUtf8(one, platform::CodePageCharacter(page, static_cast<unsigned char>(byte)));
+        if (rest.substr(0, one.size()) == one) found = byte, i += one.size();
+      }
+      if (found < 0) return std::nullopt;
+      bytes += static_cast<char>(found);
+    }
+    return bytes;
+  };
+  struct Host {
+    const char* name;
+    platform::CodePage page;
+  } hosts[] = {{"DOS (850)", platform::CodePage::Oem850}, {"Windows (1252)", platform::CodePage::Windows1252}};
+  for (const char* word : words)
+    for (const Host& host : hosts)
+      if (auto stored = encode(word, host.page))
+        EXPECT_EQ(DecodeMemberName(*stored, true, false), word) << word << " written by " << host.name;
+}
+
+// The reading tables were made from the code pages as Python knows them: their
+// letters must be the platform's, byte for byte.
+TEST(DecodeMemberName, ReadingTablesAgreeWithTheCodePages) {
+  using namespace unrar::reading;
+  for (int page = 0; page < 2; ++page)
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+      const ByteClass& c = kHighBytes[page][byte - 0x80];
+      std::string shown, symbol;
+      platform::AppendUtf8(shown, platform::CodePageCharacter(page ? platform::CodePage::Oem850
+                                                                   : platform::CodePage::Windows1252,
+                                                              static_cast<unsigned char>(byte)));
+      platform::AppendUtf8(symbol, kSymbols[c.symbol]);
+      if (c.kind == kSmall || c.kind == kCapital)
+        EXPECT_EQ(platform::FoldCase(symbol), platform::FoldCase(shown)) << "page " << page << " byte " << byte;
+      else
+        EXPECT_EQ(c.symbol, 0) << "page " << page << " byte " << byte;
+    }
 }
 
 TEST(NameAsWritten, ShortensLikeTheLibrary) {
@@ -53,6 +131,17 @@ TEST(NameAsWritten, ShortensLikeTheLibrary) {
       {"...x", "...x"},                     {"C:/../../x", "x"},        {"", ""},
   };
   for (auto& row : rows) EXPECT_EQ(NameAsWritten(row.stored), row.written) << "stored: " << row.stored;
+}
+
+TEST(MemberPath, TheComponentsWrittenBelowTheFolder) {
+  struct Row {
+    const char* name;
+    const char* path;
+  } rows[] = {
+      {"DATA/INTRO.WAV", "DATA/INTRO.WAV"}, {"./a/./b", "a/b"}, {"a//b/", "a/b"}, {"a/..", ""},
+      {"a/b/..", ""},                       {"../../x", "x"},   {"/tmp/x", "tmp/x"}, {"", ""},
+  };
+  for (auto& row : rows) EXPECT_EQ(unrar::MemberPath(row.name), row.path) << "name: " << row.name;
 }
 
 // One run's placer over a folder with entries in other letter cases, a link to
@@ -84,6 +173,9 @@ TEST(MemberPlacer, ReusesEntriesOfAnyLetterCaseNeverLinksNeverOutside) {
       {"NEW/Sub/a.txt", false, "NEW/Sub/a.txt"},
       // Folders the run makes are found again in another case by later members.
       {"new/SUB/b.txt", false, "NEW/Sub/b.txt"},
+      // So are the files it wrote: a member that differs from an earlier one only
+      // in letter case replaces it, as on Windows.
+      {"NEW/SUB/A.TXT", false, "NEW/Sub/a.txt"},
       {"EMPTY", true, "EMPTY"},
       {"empty/c.txt", false, "EMPTY/c.txt"},
       // Links are removed, not followed, under any letter case.
@@ -108,9 +200,7 @@ TEST(MemberPlacer, ReusesEntriesOfAnyLetterCaseNeverLinksNeverOutside) {
       EXPECT_FALSE(fs::is_symlink(fs::symlink_status(at))) << "member " << row.member << ": " << at;
   }
   EXPECT_TRUE(fs::is_empty(elsewhere));
-  std::ifstream target(folder / "Real" / "target.txt");
-  std::string bytes((std::istreambuf_iterator<char>(target)), {});
-  EXPECT_EQ(bytes, "old");
+  EXPECT_EQ(testing_support::ReadFile(folder / "Real" / "target.txt"), "old");
 }
 
 }  // namespace

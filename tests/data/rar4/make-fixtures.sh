@@ -10,6 +10,8 @@
 #   names-ansi-dos.rar   names in the ANSI code page (Windows-1252), host DOS
 #   names-ansi-win.rar   the same, host Windows
 #   names-unix.rar       a UTF-8 name and a Latin-1 name from a Unix host
+#   names-ansi-words.rar words whose Windows-1252 bytes are letters in code page 850
+#                        too (Café, Œuvre, räkna, Façade, Æble, Preis€), host Windows
 #   whole.rar            three members and the end-of-archive block
 #   cut-end.rar          whole.rar without its end-of-archive block
 #   cut-member.rar       whole.rar cut after its first member
@@ -76,6 +78,9 @@ names("names-ansi-win.rar", ANSI, WIN32, 29, True)
 write("names-unix.rar", MARK, main(),
       member("Grüße.txt".encode("utf-8"), b"utf-8\n", host=UNIX),
       member(b"Gr\xfc\xdfe-latin1.txt", b"latin-1\n", host=UNIX), end())
+
+ANSI_WORDS = [b"Caf\xe9.txt", b"\x8cuvre.txt", b"r\xe4kna.txt", b"Fa\xe7ade.txt", b"\xc6ble.txt", b"Preis\x80.txt"]
+write("names-ansi-words.rar", MARK, main(), *[member(w, b"word\r\n") for w in ANSI_WORDS], end())
 
 # Whole and cut single archives.
 first = member(b"README.TXT", b"Welcome to the game.\r\n" * 40)
