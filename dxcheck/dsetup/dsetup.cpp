@@ -1,7 +1,7 @@
-// The DirectX setup library on a system where Windows programs run under Wine:
-// the installed version is the one the Wine registry records, and the disc's
-// setup program runs as a Windows program. Everything that knows the host lies
-// in the platform layer.
+// The DirectX setup library: the installed version is the one the machine's
+// registry records (on Linux the Wine prefix's, on Windows the system's), and the
+// disc's setup program runs as a Windows program. Everything that knows the host
+// lies in the platform layer.
 #include "dxcheck/dsetup/dsetup.h"
 
 #include <string>
