@@ -222,7 +222,7 @@ double PlacingAlone(const fs::path& archive, const fs::path& target) {
 }
 
 // One install through the real directory dialog and progress dialog.
-OurRun Install(const std::string& iniPath) {
+OurRun Install(const std::string& programFolder) {
   OurRun run;
   Clock::time_point ok{}, success{};
   double okCpu = 0, successCpu = 0;
@@ -242,11 +242,10 @@ OurRun Install(const std::string& iniPath) {
     else std::fprintf(stderr, "unexpected message: %s\n", call.text.c_str());
     return platform::IDOK;
   });
-  TIniFile ini(iniPath);
-  InstallProgress progress;
+  TIniFile ini(programFolder + "Install.Ini");
   const long before = StatusKiB("VmRSS:");
   ResetPeakMemory();
-  RunInstall(nullptr, progress, ini);
+  RunInstall(nullptr, programFolder, ini);
   run.addedKiB = StatusKiB("VmHWM:") - before;
   platform::SetMessageBoxHook(previous);
   if (success == Clock::time_point{}) {
@@ -307,7 +306,7 @@ int main(int argc, char** argv) {
         Empty(target);
         switch ((step + i) % 4) {
         case 0: {
-          OurRun run = Install("D:\\Install.Ini");
+          OurRun run = Install("D:\\");
           ours.push_back(run.seconds);
           oursCpu.push_back(run.cpuSeconds);
           oursAddedKiB = std::max(oursAddedKiB, run.addedKiB);

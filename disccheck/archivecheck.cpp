@@ -6,9 +6,8 @@
 #include <set>
 #include <system_error>
 
-#include "cdmenu/install/extractrun.h"
+#include "cdmenu/archive/resulttexts.h"
 #include "cdmenu/archive/unrararchive.h"
-#include "disccheck/boxes.h"
 #include "platform/casefold.h"
 #include "platform/paths.h"
 
@@ -39,11 +38,7 @@ std::string WindowsName(std::string name) {
 }
 
 // What Install's error box says for a failure code of the library.
-std::string InstallSays(int code) {
-  RecordedBoxes boxes;
-  ShowExtractError(nullptr, code);
-  return OneLine(boxes.Take());
-}
+std::string InstallSays(int code) { return OneLine(unrar::ExtractResultText(code)); }
 
 bool AllDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -129,12 +124,10 @@ private:
   // The member headers, read without unpacking: counts and sizes, encrypted
   // members, whether the archive opens at all and is the first of its set.
   bool List() {
-    RecordedBoxes boxes;
     int result = 0;
     auto archive = unrar::Archive::Open(file_.hostPath, unrar::Archive::Mode::List, result, &info_);
     if (!archive) {
-      ShowOpenError(nullptr, result, file_.windowsPath);
-      std::string said = boxes.Take();
+      std::string said = unrar::OpenResultText(result, file_.windowsPath);
       Add(Severity::Error, "archive-open", "",
           said.empty() ? "the library cannot open it (code " + std::to_string(result) + "): Install ends without a word"
                        : "Install cannot open it and shows " + Quoted(OneLine(said)));
@@ -177,7 +170,6 @@ private:
   // Every member unpacked in test mode, as Install unpacks it: what fails, and
   // what the player is told.
   void Test() {
-    RecordedBoxes boxes;
     int result = 0;
     auto archive = unrar::Archive::Open(file_.hostPath, unrar::Archive::Mode::Extract, result);
     if (!archive) return;  // the listing said why
@@ -197,8 +189,7 @@ private:
     while ((headerResult = archive->ReadHeader(header)) == 0) {
       int tested = archive->Test();
       if (tested == 0 || !listener.missing.empty()) continue;
-      ShowExtractError(nullptr, tested);
-      std::string said = OneLine(boxes.Take());
+      std::string said = InstallSays(tested);
       std::string told = said.empty() ? "Install stops here without a word" : "Install stops here with " + Quoted(said);
       if (header.unpackedSize == 0)
         Add(Severity::Note, "empty-member-fails", header.memberName,

@@ -4,6 +4,7 @@
 #include <QEnterEvent>
 #include <QPixmap>
 
+#include "cdmenu/config/buttons.h"
 #include "cdmenu/config/values.h"
 #include "cdmenu/jpeg/jpegimage.h"
 #include "cdmenu/menu/colorpanel.h"
@@ -23,11 +24,7 @@ namespace disccheck {
 
 namespace fs = std::filesystem;
 
-bool IsButtonName(const std::string& name) {
-  for (const char* button : {"Install", "Nfo", "Diz", "Quit"})
-    if (platform::EqualsIgnoringAsciiCase(name, button)) return true;
-  return false;
-}
+bool IsButtonName(const std::string& name) { return FindMenuButton(name) != nullptr; }
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <algorithm>
 
+#include "cdmenu/config/buttons.h"
 #include "cdmenu/jpeg/jpegimage.h"
 #include "cdmenu/menu/colorpanel.h"
 #include "cdmenu/menu/mainform.h"
@@ -14,14 +15,13 @@ namespace disccheck {
 
 std::vector<MenuButton> MenuButtons(TMainForm& form) {
   std::vector<MenuButton> buttons;
-  for (const char* section : {"Install", "Nfo", "Diz", "Quit"})
-    buttons.push_back({section, form.findChild<TColorPanel*>(QString(section) + "Button")});
+  for (const MenuButtonRow& row : MenuButtonsTopDown())
+    buttons.push_back({row.section.data(),
+                       form.findChild<TColorPanel*>(QString::fromStdString(MenuButtonObjectName(row.section)))});
   return buttons;
 }
 
 namespace {
-
-constexpr std::string_view kCreationOrder[] = {"Quit", "Diz", "Install", "Nfo"};
 
 std::string Quoted(const QString& text) { return disccheck::Quoted(text.toStdString()); }
 
@@ -120,10 +120,8 @@ private:
   void Overlap(const MenuButton& a, const MenuButton& b) {
     QRect ra = a.panel->geometry(), rb = b.panel->geometry();
     if (ra.isEmpty() || rb.isEmpty() || !ra.intersects(rb)) return;
-    // The window creates Quit, Diz, Install, Nfo in that order; the later lies on top.
-    auto order = [](std::string_view section) {
-      return std::find(std::begin(kCreationOrder), std::end(kCreationOrder), section) - std::begin(kCreationOrder);
-    };
+    // Of two buttons the one the window creates later lies on top.
+    auto order = [](std::string_view section) { return FindMenuButton(section) - kMenuButtons.data(); };
     const char* top = order(a.section) > order(b.section) ? a.section : b.section;
     Add(Area::Layout, Severity::Warning, "buttons-overlap", a.section, "",
         std::string("the button overlaps the ") + b.section + " button (" + Position(rb) + "); " + top +

@@ -68,7 +68,7 @@ std::optional<std::vector<char>> ReadWholeFile(const FileHandle& file);
 // hold the file open while it works on the bytes uses the two steps.
 std::optional<std::vector<char>> ReadWholeFile(std::string_view windowsPath);
 
-// True when the path names an existing file or folder.
+// True when the path names an existing file, not a folder.
 bool FileExists(std::string_view windowsPath);
 // True when the path names an existing folder.
 bool DirectoryExists(std::string_view windowsPath);

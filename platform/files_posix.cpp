@@ -168,7 +168,8 @@ std::size_t ReadHostFilePrefix(const std::string& hostPath, char* buffer, std::s
 }
 
 bool FileExists(std::string_view windowsPath) {
-  return GetFileAttributes(windowsPath) != INVALID_FILE_ATTRIBUTES;
+  std::uint32_t a = GetFileAttributes(windowsPath);
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool DirectoryExists(std::string_view windowsPath) {

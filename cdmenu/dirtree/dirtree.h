@@ -30,11 +30,6 @@ public:
   constexpr tDirType(std::initializer_list<tdirattr> members) {
     for (tdirattr m : members) bits_ |= static_cast<std::uint8_t>(1u << m);
   }
-  static constexpr tDirType FromBits(std::uint8_t bits) {
-    tDirType t;
-    t.bits_ = bits;
-    return t;
-  }
   constexpr std::uint8_t Bits() const { return bits_; }
   constexpr bool Contains(tdirattr m) const { return (bits_ >> m) & 1u; }
   constexpr bool operator==(const tDirType&) const = default;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 
+#include "cdmenu/archive/resulttexts.h"
 #include "cdmenu/install/processdlg.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
@@ -18,7 +19,7 @@ using namespace std::chrono_literals;
 std::chrono::milliseconds refreshInterval = 33ms;
 
 void ShowError(QWidget* owner, const std::string& text) {
-  platform::MessageBox(owner, text, "Error", platform::MB_OK | platform::MB_ICONERROR);
+  if (!text.empty()) platform::MessageBox(owner, text, "Error", platform::MB_OK | platform::MB_ICONERROR);
 }
 
 // The library speaks host paths; the user sees Windows paths where the drive map
@@ -28,51 +29,6 @@ std::string UserPath(const std::string& hostPath) {
   return windows.empty() ? hostPath : windows;
 }
 
-bool FileExistsNotFolder(const std::string& windowsPath) {
-  std::uint32_t attributes = platform::GetFileAttributes(windowsPath);
-  return attributes != platform::INVALID_FILE_ATTRIBUTES &&
-         (attributes & platform::FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-// The texts the message table gives results of unpacking a member.
-const char* TableExtractText(int code) {
-  switch (code) {
-  case unrar::BadData: return "CRC error";
-  case unrar::BadArchive: return "Bad volume";
-  case unrar::UnknownFormat: return "Unknown archive format";
-  case unrar::OpenError: return "Volume open error";
-  case unrar::CreateError: return "File create error";
-  case unrar::CloseError: return "File close error";
-  case unrar::ReadError: return "Read error";
-  case unrar::WriteError: return "Write error";
-  default: return nullptr;
-  }
-}
-
-// The text for any failure code: the table's, else one for the codes the table
-// leaves unsaid, so that a run that withholds success always says why.
-std::string FailureText(int code) {
-  if (const char* text = TableExtractText(code)) return text;
-  switch (code) {
-  case unrar::NoMemory: return "Not enough memory";
-  case unrar::SmallBuffer: return "Buffer too small";
-  case unrar::Unknown: return "Unknown error";
-  case unrar::MissingPassword: return "Archive is encrypted; a password is needed";
-  case unrar::UnresolvedReference: return "A file reference in the archive cannot be resolved";
-  case unrar::BadPassword: return "Archive is encrypted; its password is not known";
-  case unrar::LargeDictionary: return "Archive needs a dictionary larger than allowed";
-  default: return "Unknown error (" + std::to_string(code) + ")";
-  }
-}
-
-bool IsFailure(int code) { return code != unrar::Success && code != unrar::EndArchive; }
-
-// Shows `text` in an error box once the dialog shows where the run stands.
-void Say(InstallRun& run, const std::string& text) {
-  run.Refresh();
-  ShowError(run.Owner(), text);
-}
-
 // The percentage shown: rounded to the nearest, halves to the even neighbour, on
 // the bar's scale.
 int ShownPercent(double percent) { return static_cast<int>(std::clamp(std::nearbyint(percent), 0.0, 100.0)); }
@@ -80,19 +36,25 @@ int ShownPercent(double percent) { return static_cast<int>(std::clamp(std::nearb
 }  // namespace
 
 void ShowOpenError(QWidget* owner, int code, const std::string& archivePath) {
-  switch (code) {
-  case unrar::Success:
-  case unrar::EndArchive: break;
-  case unrar::NoMemory: ShowError(owner, "Not enough memory"); break;
-  case unrar::BadData: ShowError(owner, "Archive " + archivePath + " has header broken"); break;
-  case unrar::BadArchive: ShowError(owner, archivePath + " is not RAR archive"); break;
-  case unrar::OpenError: ShowError(owner, "Cannot open " + archivePath); break;
-  default: ShowError(owner, FailureText(code)); break;
-  }
+  ShowError(owner, unrar::OpenResultText(code, archivePath));
 }
 
-void ShowExtractError(QWidget* owner, int code) {
-  if (IsFailure(code)) ShowError(owner, FailureText(code));
+void ShowExtractError(QWidget* owner, int code) { ShowError(owner, unrar::ExtractResultText(code)); }
+
+void ShowOutcome(QWidget* owner, const ExtractOutcome& outcome, const std::string& archivePath) {
+  switch (outcome.end) {
+  case ExtractEnd::ArchiveNotFound: ShowError(owner, "Can't find file to extract.\rProcess stopped..."); break;
+  case ExtractEnd::OpenFailed: ShowOpenError(owner, outcome.code, archivePath); break;
+  case ExtractEnd::Extracted:
+    platform::MessageBox(owner, "Files extracted sucessfully", "Install", platform::MB_OK | platform::MB_ICONINFORMATION);
+    break;
+  case ExtractEnd::Failed: ShowExtractError(owner, outcome.code); break;
+  case ExtractEnd::HeaderBroken: ShowError(owner, "File header broken"); break;
+  case ExtractEnd::CutShort: ShowError(owner, "Unexpected end of archive"); break;
+  case ExtractEnd::VolumeMissing:
+  case ExtractEnd::Cancelled:
+  case ExtractEnd::OwnerGone: break;
+  }
 }
 
 std::string BareFileName(const std::string& path) {
@@ -113,73 +75,73 @@ std::chrono::milliseconds RefreshInterval() { return refreshInterval; }
 
 void SetRefreshInterval(std::chrono::milliseconds interval) { refreshInterval = interval; }
 
-InstallRun::InstallRun(QWidget* owner, InstallProgress& progress, Pacer pacer)
-    : owner_(owner), hadOwner_(owner != nullptr), progress_(progress), pacer_(std::move(pacer)) {}
+ExtractRun::ExtractRun(QWidget* owner, Pacer pacer)
+    : owner_(owner), hadOwner_(owner != nullptr), pacer_(std::move(pacer)) {}
 
-InstallProgress* InstallRun::Fields() const {
-  return hadOwner_ && owner_.isNull() ? nullptr : &progress_;
-}
+ExtractProgress* ExtractRun::View() const { return usesDialog_ ? processDlg_.data() : view_; }
 
-ExtractProgress* InstallRun::View() const { return usesDialog_ ? dialog_.data() : view_; }
-
-void InstallRun::SetDialog(TProcessDlg* dialog) {
-  dialog_ = dialog;
+void ExtractRun::SetDialog(TProcessDlg* dialog) {
+  processDlg_ = dialog;
   usesDialog_ = true;
-  if (InstallProgress* fields = Fields()) fields->ProcessDlg = dialog;
 }
 
-void InstallRun::SetView(ExtractProgress* view) {
-  dialog_ = nullptr;
+void ExtractRun::SetView(ExtractProgress* view) {
+  processDlg_ = nullptr;
   usesDialog_ = false;
   view_ = view;
 }
 
-void InstallRun::StartMember(std::uint64_t unpackedSize) {
-  if (InstallProgress* fields = Fields()) {
-    fields->ProgressPercent = 0;
-    fields->CurrentUnpSize = static_cast<std::int64_t>(
-        std::min<std::uint64_t>(unpackedSize, std::numeric_limits<std::int64_t>::max()));
-  }
+void ExtractRun::StartMember(std::uint64_t unpackedSize) {
+  progressPercent_ = 0;
+  currentUnpSize_ = static_cast<std::int64_t>(
+      std::min<std::uint64_t>(unpackedSize, std::numeric_limits<std::int64_t>::max()));
 }
 
-void InstallRun::NoteMember(const std::string& member) { member_ = member; }
+void ExtractRun::AddBlock(std::int64_t size) {
+  if (currentUnpSize_ != 0)
+    progressPercent_ += static_cast<double>(size) / static_cast<double>(currentUnpSize_) * 100;
+}
 
-void InstallRun::NoteVolume(const std::string& volume) { volume_ = volume; }
+void ExtractRun::NoteMember(const std::string& member) { member_ = member; }
 
-void InstallRun::Refresh() {
+void ExtractRun::NoteVolume(const std::string& volume) { volume_ = volume; }
+
+void ExtractRun::Refresh() {
   if (ExtractProgress* view = View()) {
     // Until a member is read the dialog keeps its design captions.
     if (volume_) view->ShowVolume(*volume_);
     if (member_) view->ShowMember(*member_);
-    if (InstallProgress* fields = Fields()) view->SetPercent(ShownPercent(fields->ProgressPercent));
+    view->SetPercent(ShownPercent(progressPercent_));
   }
   QApplication::processEvents();
   pacer_.Refreshed();
 }
 
-void InstallRun::Pace() {
+void ExtractRun::Pace() {
   if (pacer_.Due()) Refresh();
 }
 
-bool InstallRun::StopRequested() const {
+bool ExtractRun::StopRequested() const {
   // The dialog only goes away with the menu window; nothing is left to report to then.
   ExtractProgress* view = View();
   return view == nullptr || view->CancelRequested();
 }
 
-bool InstallRun::ChangeVolume(const char* volumePath, int mode) {
+bool ExtractRun::ChangeVolume(const char* volumePath, int mode) {
   return ChangeVolCallback(*this, volumePath, mode) != 0;
 }
 
-bool InstallRun::ProcessData(const unsigned char* block, std::size_t size) {
+bool ExtractRun::ProcessData(const unsigned char* block, std::size_t size) {
   return ProcessDataCallback(*this, block, static_cast<std::int64_t>(size)) != 0;
 }
 
-int ChangeVolCallback(InstallRun& run, const char* volumePath, int mode) {
+int ChangeVolCallback(ExtractRun& run, const char* volumePath, int mode) {
   std::string path = UserPath(volumePath ? volumePath : "");
   if (mode == unrar::VolumeAsk) {
-    Say(run, "Can't find file " + path + ".\rProcess stopped...");
-    run.VolumeMissing = true;
+    // Shown in the middle of the run, once the dialog shows where the run stands.
+    run.Refresh();
+    ShowError(run.Owner(), "Can't find file " + path + ".\rProcess stopped...");
+    run.NoteVolumeMissing();
     return 0;
   }
   // A volume switch always shows.
@@ -188,46 +150,19 @@ int ChangeVolCallback(InstallRun& run, const char* volumePath, int mode) {
   return 1;
 }
 
-int ProcessDataCallback(InstallRun& run, const unsigned char* /*block*/, std::int64_t size) {
-  if (InstallProgress* fields = run.Fields(); fields && fields->CurrentUnpSize != 0)
-    fields->ProgressPercent += static_cast<double>(size) / static_cast<double>(fields->CurrentUnpSize) * 100;
+int ProcessDataCallback(ExtractRun& run, const unsigned char* /*block*/, std::int64_t size) {
+  run.AddBlock(size);
   run.Pace();
   return run.StopRequested() ? 0 : 1;
 }
 
 namespace {
 
-// The run with `view` showing it (the progress dialog unless a test stands in).
-bool Extract(QWidget* owner, InstallProgress& progress, const std::string& archivePath,
-             const std::function<std::string()>& targetFolder, ExtractProgress* view, Pacer pacer) {
-  if (!FileExistsNotFolder(archivePath)) {
-    ShowError(owner, "Can't find file to extract.\rProcess stopped...");
-    return false;
-  }
-  int openResult = 0;
-  std::unique_ptr<unrar::Archive> archive =
-      unrar::Archive::OpenForExtraction(platform::HostPath(archivePath), openResult);
-  if (!archive) {
-    ShowOpenError(owner, openResult, archivePath);
-    return false;
-  }
-
-  InstallRun run(owner, progress, std::move(pacer));
-  archive->SetListener(&run);
-  unrar::Header header;
-  int headerResult = archive->ReadHeader(header);
-  run.StartMember(header.unpackedSize);
-
-  QPointer<TProcessDlg> dialog;
-  if (view) {
-    run.SetView(view);
-  } else {
-    dialog = new TProcessDlg(owner);
-    run.SetDialog(dialog);
-    dialog->show();
-  }
-
-  bool extractFailed = false;
+// The member loop, from the first header read: unpacks every member the archive's
+// headers name and returns how the run ended. The archive is still open when it
+// returns (how its last volume ends is asked of it).
+ExtractOutcome UnpackMembers(unrar::Archive& archive, ExtractRun& run, unrar::Header& header, int headerResult,
+                             const std::function<std::string()>& targetFolder) {
   std::string volumePath, volumeName;   // the last volume seen, and its name as shown
   std::string folderText, hostFolder;   // the last folder text read, and its host path
   while (headerResult == 0) {
@@ -246,60 +181,85 @@ bool Extract(QWidget* owner, InstallProgress& progress, const std::string& archi
     }
     // The chosen folder's drive is gone: never let the library fall back to the
     // current directory.
-    int result = hostFolder.empty() ? unrar::CreateError : archive->Extract(hostFolder);
-    InstallProgress* fields = run.Fields();
-    std::int64_t size = fields ? fields->CurrentUnpSize : static_cast<std::int64_t>(header.unpackedSize);
-    if (result != 0 && size != 0) {
+    int result = hostFolder.empty() ? unrar::CreateError : archive.Extract(hostFolder);
+    // A failure on an empty member (a folder entry, an empty file) is passed over.
+    if (result != 0 && run.CurrentUnpSize() != 0) {
       // After Cancel the library stops with a code of its own: the table's texts
       // still show, the others would name no failure.
-      if (!run.StopRequested() || TableExtractText(result)) Say(run, FailureText(result));
-      extractFailed = true;
-      break;
+      const bool cancelled = run.StopRequested() && !unrar::ExtractTableHasText(result);
+      run.Refresh();
+      return cancelled ? ExtractOutcome{ExtractEnd::Cancelled} : ExtractOutcome{ExtractEnd::Failed, result};
     }
-    headerResult = archive->ReadHeader(header);
+    headerResult = archive.ReadHeader(header);
     run.StartMember(headerResult == 0 ? header.unpackedSize : 0);
   }
 
   // From here on the menu window may have gone during a message pump.
   run.Refresh();
-  const bool stopped = run.StopRequested();
+  if (headerResult == unrar::BadData) return {ExtractEnd::HeaderBroken};
   // A reason already given: the missing volume's message, or the user's Cancel.
-  const bool explained = run.VolumeMissing || stopped || run.Fields() == nullptr;
-  bool endFailed = false;
-  if (headerResult == unrar::BadData) {
-    Say(run, "File header broken");
-  } else if (!extractFailed && IsFailure(headerResult) && !explained) {
-    Say(run, FailureText(headerResult));
-  } else if (!extractFailed && headerResult == unrar::EndArchive && !explained && archive->EndsCutShort()) {
-    // The library reports the end of a volume that lost its end; members may be missing.
-    endFailed = true;
-    Say(run, "Unexpected end of archive");
+  if (run.VolumeMissing()) return {ExtractEnd::VolumeMissing};
+  if (run.OwnerGone()) return {ExtractEnd::OwnerGone};
+  if (run.StopRequested()) return {ExtractEnd::Cancelled};
+  if (headerResult != unrar::EndArchive) return {ExtractEnd::Failed, headerResult};
+  // The library reports the end of a volume that lost its end; members may be missing.
+  if (archive.EndsCutShort()) return {ExtractEnd::CutShort};
+  return {ExtractEnd::Extracted};
+}
+
+// The run with `view` showing it (the progress dialog unless a test stands in).
+ExtractOutcome Extract(QWidget* owner, const std::string& archivePath,
+                       const std::function<std::string()>& targetFolder, ExtractProgress* view, Pacer pacer) {
+  ExtractOutcome outcome{ExtractEnd::ArchiveNotFound};
+  if (!platform::FileExists(archivePath)) {
+    ShowOutcome(owner, outcome, archivePath);
+    return outcome;
   }
+  int openResult = 0;
+  std::unique_ptr<unrar::Archive> archive =
+      unrar::Archive::OpenForExtraction(platform::HostPath(archivePath), openResult);
+  if (!archive) {
+    outcome = {ExtractEnd::OpenFailed, openResult};
+    ShowOutcome(owner, outcome, archivePath);
+    return outcome;
+  }
+
+  ExtractRun run(owner, std::move(pacer));
+  archive->SetListener(&run);
+  unrar::Header header;
+  int headerResult = archive->ReadHeader(header);
+  run.StartMember(header.unpackedSize);
+
+  QPointer<TProcessDlg> dialog;
+  if (view) {
+    run.SetView(view);
+  } else {
+    dialog = new TProcessDlg(owner);
+    run.SetDialog(dialog);
+    dialog->show();
+  }
+  outcome = UnpackMembers(*archive, run, header, headerResult, targetFolder);
   archive->SetListener(nullptr);
   archive.reset();
 
-  const bool ownerGone = run.Fields() == nullptr;
-  if (!extractFailed && headerResult == unrar::EndArchive && !endFailed && !run.VolumeMissing &&
-      !run.StopRequested() && !ownerGone)
-    platform::MessageBox(run.Owner(), "Files extracted sucessfully", "Install",
-                         platform::MB_OK | platform::MB_ICONINFORMATION);
-
+  // The message comes while the progress dialog is still there.
+  ShowOutcome(run.Owner(), outcome, archivePath);
   if (dialog) {
     dialog->close();
     delete dialog.data();
   }
-  run.SetDialog(nullptr);
-  return true;
+  return outcome;
 }
 
 }  // namespace
 
-bool ExtractArchive(QWidget* owner, InstallProgress& progress, const std::string& archivePath,
-                    const std::function<std::string()>& targetFolder) {
-  return Extract(owner, progress, archivePath, targetFolder, nullptr, Pacer(RefreshInterval()));
+ExtractOutcome ExtractArchive(QWidget* owner, const std::string& archivePath,
+                              const std::function<std::string()>& targetFolder) {
+  return Extract(owner, archivePath, targetFolder, nullptr, Pacer(RefreshInterval()));
 }
 
-bool ExtractArchive(QWidget* owner, InstallProgress& progress, const std::string& archivePath,
-                    const std::function<std::string()>& targetFolder, ExtractProgress& view, Pacer pacer) {
-  return Extract(owner, progress, archivePath, targetFolder, &view, std::move(pacer));
+ExtractOutcome ExtractArchive(QWidget* owner, const std::string& archivePath,
+                              const std::function<std::string()>& targetFolder, ExtractProgress& view,
+                              Pacer pacer) {
+  return Extract(owner, archivePath, targetFolder, &view, std::move(pacer));
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The extraction half of the install run: opening the archive, the member loop,
-// the library's two callbacks and the message tables.
+// The extraction half of the install run: the run's own state, the member loop and
+// the library's two callbacks. A run ends in one outcome, and one function turns
+// that outcome into the message the player reads.
 #include <QPointer>
+#include <QWidget>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -9,11 +11,10 @@
 #include <optional>
 #include <string>
 
-#include "cdmenu/install/extractprogress.h"
-#include "cdmenu/install/runinstall.h"
 #include "cdmenu/archive/unrararchive.h"
+#include "cdmenu/install/extractprogress.h"
 
-class QWidget;
+class TProcessDlg;
 
 // Shows the message for a result of opening the archive (nothing for 0).
 void ShowOpenError(QWidget* owner, int code, const std::string& archivePath);
@@ -47,31 +48,66 @@ private:
 std::chrono::milliseconds RefreshInterval();
 void SetRefreshInterval(std::chrono::milliseconds interval);
 
-// The state of one running extraction. The library's callbacks reach it through
-// their user data. The menu window stays live during the run, so everything of
-// it is held through guards and looked at again after each message pump.
-class InstallRun : public unrar::Listener {
-public:
-  InstallRun(QWidget* owner, InstallProgress& progress, Pacer pacer = Pacer(RefreshInterval()));
+// How a run ended.
+enum class ExtractEnd {
+  ArchiveNotFound,  // no file at the archive path
+  OpenFailed,       // the library could not open it (`code`)
+  Extracted,        // every member unpacked
+  Failed,           // unpacking a member or reading a header failed (`code`)
+  HeaderBroken,     // a member header is broken
+  CutShort,         // the archive ended early: its end is missing
+  VolumeMissing,    // a further volume was missing (the volume callback said so)
+  Cancelled,        // the player pressed Cancel
+  OwnerGone,        // the window the run belongs to went during the run
+};
 
-  // The menu window's progress fields; null once the window is gone.
-  InstallProgress* Fields() const;
+struct ExtractOutcome {
+  ExtractEnd end;
+  int code = 0;  // the library's result for OpenFailed and Failed
+  bool operator==(const ExtractOutcome&) const = default;
+};
+
+// The message box that ends a run with `outcome`: the failure's text, "Files
+// extracted sucessfully", or nothing where the reason was given already (a missing
+// volume, Cancel) or nobody is left to tell.
+void ShowOutcome(QWidget* owner, const ExtractOutcome& outcome, const std::string& archivePath);
+
+// One running extraction and its own state: the current member's size and how
+// much of it is unpacked, what shows the progress, whether a volume went missing.
+// The library's callbacks reach it as the adapter's listener. The menu window
+// stays live during the run, so the owner and the progress dialog are held
+// through guards and looked at again after each message pump.
+class ExtractRun : public unrar::Listener {
+public:
+  explicit ExtractRun(QWidget* owner, Pacer pacer = Pacer(RefreshInterval()));
+
+  // The window the run's messages belong to; null once it has gone.
   QWidget* Owner() const { return owner_; }
+  // True once the owner the run was given has gone.
+  bool OwnerGone() const { return hadOwner_ && owner_.isNull(); }
   // What shows the progress; null once the progress dialog has gone.
   ExtractProgress* View() const;
-  // The progress dialog shows the run (and is the menu window's ProcessDlg).
+  // The progress dialog shows the run.
   void SetDialog(TProcessDlg* dialog);
   // Something else stands in for the progress dialog.
   void SetView(ExtractProgress* view);
 
-  // Set when the library asked for a volume that is missing.
-  bool VolumeMissing = false;
+  // The current member: its unpacked size in bytes, and the percentage of it
+  // unpacked so far.
+  std::int64_t CurrentUnpSize() const { return currentUnpSize_; }
+  double ProgressPercent() const { return progressPercent_; }
+  // True once the library asked for a volume that is missing.
+  bool VolumeMissing() const { return volumeMissing_; }
 
   bool ChangeVolume(const char* volumePath, int mode) override;
   bool ProcessData(const unsigned char* block, std::size_t size) override;
 
   // Starts a member: percentage back to 0, the member's size noted.
   void StartMember(std::uint64_t unpackedSize);
+  // Adds a block of unpacked bytes to the member's percentage.
+  void AddBlock(std::int64_t size);
+  // Notes that the library asked for a volume that is missing.
+  void NoteVolumeMissing() { volumeMissing_ = true; }
   // Note the member (with its folders) and the volume's name; both show at the
   // next refresh.
   void NoteMember(const std::string& member);
@@ -88,29 +124,33 @@ public:
 private:
   QPointer<QWidget> owner_;
   bool hadOwner_;
-  InstallProgress& progress_;
-  QPointer<TProcessDlg> dialog_;
+  QPointer<TProcessDlg> processDlg_;
   bool usesDialog_ = false;
   ExtractProgress* view_ = nullptr;
   Pacer pacer_;
+  double progressPercent_ = 0;
+  std::int64_t currentUnpSize_ = 0;
+  bool volumeMissing_ = false;
   std::optional<std::string> member_, volume_;
 };
 
-// Called by the library for each further volume: mode 0 when it cannot find it
-// (the user is told, the run stops), else when it has opened it. Nonzero: go on.
-int ChangeVolCallback(InstallRun& run, const char* volumePath, int mode);
-// Called by the library for each block of unpacked bytes: advances the member's
-// percentage, refreshes as the pace allows, and returns 0 once Cancel was
-// clicked (nonzero: go on).
-int ProcessDataCallback(InstallRun& run, const unsigned char* block, std::int64_t size);
+// The run's answer when the library asks for a further volume: mode 0 when it
+// cannot find it (the user is told, the run stops), else when it has opened it.
+// Nonzero: go on.
+int ChangeVolCallback(ExtractRun& run, const char* volumePath, int mode);
+// The run's answer to each block of unpacked bytes: advances the member's
+// percentage, refreshes as the pace allows, and returns 0 once Cancel was clicked
+// (nonzero: go on).
+int ProcessDataCallback(ExtractRun& run, const unsigned char* block, std::int64_t size);
 
 // Steps after the directory dialog: checks and opens the archive (a Windows path),
 // unpacks every member into the folder that `targetFolder` gives (read anew for
-// each member) with the progress dialog, and reports the outcome. Returns false
-// when it stopped with an error before extracting.
-bool ExtractArchive(QWidget* owner, InstallProgress& progress, const std::string& archivePath,
-                    const std::function<std::string()>& targetFolder);
+// each member) with the progress dialog, shows the message the outcome calls for
+// while the dialog is still there, and returns the outcome.
+ExtractOutcome ExtractArchive(QWidget* owner, const std::string& archivePath,
+                              const std::function<std::string()>& targetFolder);
 // The same with `view` standing in for the progress dialog and `pacer` setting
 // the pace of the refreshes.
-bool ExtractArchive(QWidget* owner, InstallProgress& progress, const std::string& archivePath,
-                    const std::function<std::string()>& targetFolder, ExtractProgress& view, Pacer pacer);
+ExtractOutcome ExtractArchive(QWidget* owner, const std::string& archivePath,
+                              const std::function<std::string()>& targetFolder, ExtractProgress& view,
+                              Pacer pacer);

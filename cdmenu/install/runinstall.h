@@ -1,25 +1,14 @@
 #pragma once
 // The install run: the directory dialog, then the archive named by key Rar of
 // section Config unpacked into the chosen folder with a progress dialog.
-#include <QPointer>
-#include <cstdint>
-
-#include "cdmenu/install/processdlg.h"
+#include <string>
 
 class QWidget;
 class TIniFile;
 
-// State of the running extraction, kept by the menu window for the run's callbacks.
-struct InstallProgress {
-  double ProgressPercent = 0;
-  std::int64_t CurrentUnpSize = 0;
-  QPointer<TProcessDlg> ProcessDlg;
-};
-
-// Runs one install with `owner` as the dialogs' owner. Returns false when it stopped
-// with an error message before the extraction started (the click handling then ends),
-// true otherwise. While a run is under way a further call returns true at once.
-bool RunInstall(QWidget* owner, InstallProgress& progress, TIniFile& ini);
-
-// Whether a run is under way: from the directory dialog to the end of its messages.
-bool InstallRunUnderWay();
+// Runs one install with `owner` as the dialogs' owner; `programFolder` (a Windows
+// folder with its trailing backslash) holds the archive. Returns when the run and
+// its messages are over. One run at a time: the caller starts no second run while
+// one is under way (the menu window stays live during a run and ignores a second
+// Install click).
+void RunInstall(QWidget* owner, const std::string& programFolder, TIniFile& ini);

@@ -2,9 +2,7 @@
 // broken) brings exactly the finding it should, and no other warning or error
 // than the ones it names.
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "discfixture.h"
 
@@ -22,14 +20,9 @@ bool SaveAsUtf16(DiscFixture& disc) {
   return true;
 }
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // A stored archive with one byte of a member's data changed.
 bool CorruptMember(DiscFixture& disc) {
-  std::string bytes = ReadBytes(DataDir() / "rar" / "stored.rar");
+  std::string bytes = ReadFile(DataDir() / "rar" / "stored.rar");
   auto at = bytes.find("Welcome to the game.");
   if (at == std::string::npos) return false;
   bytes[at] = 'w';

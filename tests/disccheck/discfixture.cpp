@@ -1,8 +1,5 @@
 #include "discfixture.h"
 
-#include <fstream>
-#include <iterator>
-
 using namespace testing_support;
 
 DiscFixture::DiscFixture() {
@@ -10,8 +7,7 @@ DiscFixture::DiscFixture() {
 }
 
 std::string DiscFixture::Ini() const {
-  std::ifstream in(dir_.path() / "Install.Ini", std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return ReadFile(dir_.path() / "Install.Ini");
 }
 
 void DiscFixture::WriteIni(const std::string& text) const { dir_.write("Install.Ini", text); }

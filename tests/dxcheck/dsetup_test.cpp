@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <unistd.h>
 
 #include "support/testsupport.h"
@@ -83,10 +82,7 @@ protected:
   }
   void TearDown() override { ASSERT_EQ(::chdir(oldCwd_.c_str()), 0); }
 
-  std::string WineLog() const {
-    std::ifstream in(log_);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string WineLog() const { return ReadFile(log_); }
 
   TempPrefix prefix_;
   fs::path disc_, log_;

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <thread>
 #include <unistd.h>
 
@@ -25,10 +24,6 @@ constexpr char kNotInstalledText[] =
     "DirectX finns inte installerat på denna dator.\n\nDu behöver DirectX 5 för att kunna köra detta "
     "spel.\n\nVill du installera DirectX 5?\n";
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The game runs detached: wait for its record.
 bool WaitForFile(const fs::path& path) {
@@ -277,8 +272,8 @@ TEST_F(LauncherTest, InstallsFromTheDataFolder) {
   fs::rename(disc_ / "Data" / "DXSETUP.EXE", disc_ / "Data" / "dxsetup.exe");
   boxes_.answer(IDYES);
   RunRecorded();
-  EXPECT_EQ(ReadText(records_ / "wine-args"), (disc_ / "Data" / "dxsetup.exe").string() + "\n");
-  EXPECT_EQ(ReadText(records_ / "wine-pwd"), (disc_ / "Data").string() + "\n");
+  EXPECT_EQ(ReadFile(records_ / "wine-args"), (disc_ / "Data" / "dxsetup.exe").string() + "\n");
+  EXPECT_EQ(ReadFile(records_ / "wine-pwd"), (disc_ / "Data").string() + "\n");
 
   std::vector<std::string> sources;
   std::vector<std::uint32_t> flags;
@@ -349,7 +344,7 @@ TEST_F(LauncherTest, StartsTheGame) {
   ASSERT_TRUE(platform::SetCurrentDirectory("D:\\"));
   dxcheck::Run(dxcheck::LinkedSetupLibrary());
   ASSERT_TRUE(WaitForFile(records_ / "game-ran"));
-  EXPECT_EQ(ReadText(records_ / "game-ran"), (disc_ / "Data").string() + "\n");
+  EXPECT_EQ(ReadFile(records_ / "game-ran"), (disc_ / "Data").string() + "\n");
   EXPECT_TRUE(boxes_.calls().empty());
 
   // The real game is a Windows program: it runs under wine, in D:\Data.
@@ -376,7 +371,7 @@ TEST_F(LauncherTest, StartsTheGame) {
   ASSERT_TRUE(platform::SetCurrentDirectory("D:\\"));
   dxcheck::Run(dxcheck::LinkedSetupLibrary());
   ASSERT_TRUE(WaitForFile(records_ / "game-ran"));
-  EXPECT_EQ(ReadText(records_ / "game-ran"), disc_.string() + "\n");
+  EXPECT_EQ(ReadFile(records_ / "game-ran"), disc_.string() + "\n");
 }
 
 // Blanks and a current directory far longer than 512 characters reach the game
@@ -395,7 +390,7 @@ TEST_F(LauncherTest, StartsTheGameFromALongFolderWithBlanks) {
   ASSERT_TRUE(platform::SetCurrentDirectory(windows));
   dxcheck::Run(dxcheck::LinkedSetupLibrary());
   ASSERT_TRUE(WaitForFile(records_ / "game-ran"));
-  EXPECT_EQ(ReadText(records_ / "game-ran"), (host / "Data").string() + "\n");
+  EXPECT_EQ(ReadFile(records_ / "game-ran"), (host / "Data").string() + "\n");
 }
 
 } // namespace

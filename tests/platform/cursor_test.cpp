@@ -5,7 +5,6 @@
 #include <QTimer>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 
 #include "platform/cursor.h"
 #include "platform/cursorfile.h"
@@ -17,13 +16,8 @@ using namespace testing_support;
 
 namespace {
 
-std::vector<char> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 std::vector<char> Sample(const char* name) {
-  return ReadBytes(fs::path(CDMENU_SOURCE_DIR) / "samples" / "disc" / name);
+  return ReadFile<std::vector<char>>(fs::path(CDMENU_SOURCE_DIR) / "samples" / "disc" / name);
 }
 
 TEST(CursorFileTest, StaticCursorKeepsItsHotspot) {
@@ -46,7 +40,7 @@ TEST(CursorFileTest, AnimatedCursorHasFramesAndRates) {
       // No rate or seq chunk: the frames in order, each at the header's rate.
       {"spinner.ani", Sample("spinner.ani"), 4, {{0, 8}, {1, 8}, {2, 8}, {3, 8}}, QPoint(15, 15)},
       // A rate chunk with one rate per step and a seq chunk that orders the frames.
-      {"steps.ani", ReadBytes(DataDir() / "cursor" / "steps.ani"), 3,
+      {"steps.ani", ReadFile<std::vector<char>>(DataDir() / "cursor" / "steps.ani"), 3,
        {{0, 4}, {2, 10}, {1, 6}, {2, 20}, {0, 2}}, QPoint(3, 5)},
   };
   for (const Row& row : rows) {

@@ -93,9 +93,7 @@ TEST_F(ProcessTest, RealStartRunsWithoutAShell) {
   fs::create_directories(c / "x");
   ASSERT_TRUE(platform::CreateProcess("NotePad.exe C:\\x\\a;touch b $(id).txt"));
   for (int i = 0; i < 1000 && !fs::exists(record); ++i) usleep(10000);
-  std::ifstream in(record);
-  std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(got, (c / "x" / "a;touch b $(id).txt").string());
+  EXPECT_EQ(ReadFile(record), (c / "x" / "a;touch b $(id).txt").string());
 }
 
 TEST_F(ProcessTest, AWindowsEditorGetsTheWindowsPath) {
@@ -147,8 +145,7 @@ protected:
   }
   std::string Record(const char* name) {
     for (int i = 0; i < 1000 && !fs::exists(records / name); ++i) usleep(10000);
-    std::ifstream in(records / name);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ReadFile(records / name);
   }
   fs::path records;
 };

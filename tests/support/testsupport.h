@@ -1,9 +1,12 @@
 #pragma once
 // Shared test fixtures: temporary folders, a temporary Wine-style prefix with a
-// drive map, scripted message boxes and recorded program starts.
+// drive map, scripted message boxes and recorded program starts, and reading a
+// whole file.
 #include <QString>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -106,5 +109,13 @@ fs::path BinDir();
 
 // Writes an executable shell script (for fake programs on PATH).
 fs::path WriteScript(const fs::path& path, const std::string& body);
+
+// The bytes of a whole file, as a string or a vector of bytes; empty when it
+// cannot be read.
+template <class Bytes = std::string>
+Bytes ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 } // namespace testing_support

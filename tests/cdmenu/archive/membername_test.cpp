@@ -200,9 +200,7 @@ TEST(MemberPlacer, ReusesEntriesOfAnyLetterCaseNeverLinksNeverOutside) {
       EXPECT_FALSE(fs::is_symlink(fs::symlink_status(at))) << "member " << row.member << ": " << at;
   }
   EXPECT_TRUE(fs::is_empty(elsewhere));
-  std::ifstream target(folder / "Real" / "target.txt");
-  std::string bytes((std::istreambuf_iterator<char>(target)), {});
-  EXPECT_EQ(bytes, "old");
+  EXPECT_EQ(testing_support::ReadFile(folder / "Real" / "target.txt"), "old");
 }
 
 }  // namespace

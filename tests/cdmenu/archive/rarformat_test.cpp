@@ -1,8 +1,6 @@
 // Whether a volume is whole, from its bytes: the end-of-archive block of RAR 5
 // and RAR 3.x-4.x; RAR 1.5-2.x volumes wrote none.
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 
 #include "cdmenu/archive/rarformat.h"
 #include "support/testsupport.h"
@@ -13,10 +11,7 @@ using unrar::CheckVolumeEnd;
 using unrar::VolumeEnd;
 using Bytes = std::vector<unsigned char>;
 
-Bytes Fixture(const std::string& path) {
-  std::ifstream in(testing_support::DataDir() / path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
+Bytes Fixture(const std::string& path) { return testing_support::ReadFile<Bytes>(testing_support::DataDir() / path); }
 
 const char* NameOf(VolumeEnd end) {
   switch (end) {

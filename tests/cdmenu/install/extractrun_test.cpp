@@ -18,21 +18,23 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Tree = std::map<std::string, std::string>;
+using testing_support::Button;
 using testing_support::Child;
+using testing_support::Window;
 using testing_support::kArchiveNotFound;
 const char* const kSuccess = testing_support::kInstallSuccess;
 
 // The progress dialog's labels, as the user reads them.
 std::string Label(TProcessDlg* dlg, const char* name) { return Child<QLabel>(dlg, name).text().toStdString(); }
 
-class ExtractRunTest : public DiscFixture {
+class ExtractRunTest : public ArchiveDiscTest {
 protected:
-  bool Run(const std::string& archive, const std::string& folder = "C:\\") {
-    return ExtractArchive(owner, progress, archive, [folder] { return folder; });
+  ExtractOutcome Run(const std::string& archive, const std::string& folder = "C:\\") {
+    return ExtractArchive(owner, archive, [folder] { return folder; });
   }
   // Calls `action` with the progress dialog at the first message pump of the run.
   void AtFirstPump(std::function<void(TProcessDlg*)> action) {
-    QTimer::singleShot(0, [this, action] { action(progress.ProcessDlg); });
+    QTimer::singleShot(0, [action] { action(Window<TProcessDlg>()); });
   }
   // Flips one byte of a copied archive at `offset` from the first occurrence of `marker`.
   void Damage(const fs::path& archive, const std::string& marker, std::ptrdiff_t offset) {
@@ -44,8 +46,9 @@ protected:
   }
 
   QWidget* owner = nullptr;
-  InstallProgress progress;
 };
+
+const ExtractOutcome kExtracted{ExtractEnd::Extracted};
 
 TEST_F(ExtractRunTest, UnpacksWholeArchiveLikeUnrar) {
   for (const char* name : {"game.rar", "stored.rar"}) {
@@ -54,14 +57,14 @@ TEST_F(ExtractRunTest, UnpacksWholeArchiveLikeUnrar) {
     fs::remove_all(target);
     fs::create_directories(target);
     testing_support::ScriptedMessageBoxes local;
-    EXPECT_TRUE(Run(std::string("D:\\") + name));
+    EXPECT_EQ(Run(std::string("D:\\") + name), kExtracted);
     EXPECT_EQ(TreeOf(target), TreeOf(UnrarReference(archive, scratch.path() / name)));
     EXPECT_THAT(Texts(local.calls()), ElementsAre(kSuccess));
     for (const auto& call : local.calls()) {
       EXPECT_EQ(call.caption, "Install");
       EXPECT_EQ(call.flags, platform::MB_OK | platform::MB_ICONINFORMATION);
     }
-    EXPECT_TRUE(progress.ProcessDlg.isNull()) << "the progress dialog outlived the run";
+    EXPECT_EQ(Window<TProcessDlg>(), nullptr) << "the progress dialog outlived the run";
   }
 }
 
@@ -69,7 +72,7 @@ TEST_F(ExtractRunTest, UnpacksIntoRelativeAndNestedTargetFolder) {
   Copy({"stored.rar"});
   fs::create_directories(target / "GAMES" / "Doom");
   // The host folder's letter case differs from the typed path.
-  EXPECT_TRUE(Run("D:\\stored.rar", "c:\\games\\DOOM\\"));
+  EXPECT_EQ(Run("D:\\stored.rar", "c:\\games\\DOOM\\"), kExtracted);
   EXPECT_TRUE(fs::is_regular_file(target / "GAMES" / "Doom" / "DATA" / "SOUND" / "INTRO.WAV"));
   EXPECT_THAT(Texts(boxes.calls()), ElementsAre(kSuccess));
 }
@@ -80,7 +83,7 @@ TEST_F(ExtractRunTest, ShowsMemberAndVolumeNames) {
   std::vector<std::pair<std::string, std::string>> seen;  // (ArcName, FileName)
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (TProcessDlg* dlg = progress.ProcessDlg) {
+    if (TProcessDlg* dlg = Window<TProcessDlg>()) {
       std::pair<std::string, std::string> now{Label(dlg, "ArcName"), Label(dlg, "FileName")};
       if (seen.empty() || seen.back() != now) seen.push_back(now);
     }
@@ -99,10 +102,10 @@ TEST_F(ExtractRunTest, NonAsciiNamesShowAndLandInUtf8) {
   std::vector<std::string> names;
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (TProcessDlg* dlg = progress.ProcessDlg) names.push_back(Label(dlg, "FileName"));
+    if (TProcessDlg* dlg = Window<TProcessDlg>()) names.push_back(Label(dlg, "FileName"));
   });
   watch.start(0);
-  EXPECT_TRUE(Run("D:\\names.rar"));
+  EXPECT_EQ(Run("D:\\names.rar"), kExtracted);
   EXPECT_THAT(Texts(boxes.calls()), ElementsAre(kSuccess));
   EXPECT_EQ(ReadFile(target / "DATA" / "\u00c4ndring \u00dc.txt"), "Gr\u00fc\u00dfe\r\n");
   EXPECT_NE(std::find(names.begin(), names.end(), "DATA/\u00c4ndring \u00dc.txt"), names.end());
@@ -145,11 +148,11 @@ TEST_F(ExtractRunTest, NamesFromDosAndWindowsLandAndShowInUtf8) {
     std::vector<std::string> names;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-      if (TProcessDlg* dlg = progress.ProcessDlg) names.push_back(Label(dlg, "FileName"));
+      if (TProcessDlg* dlg = Window<TProcessDlg>()) names.push_back(Label(dlg, "FileName"));
     });
     watch.start(0);
     testing_support::ScriptedMessageBoxes local;
-    EXPECT_TRUE(Run(std::string("D:\\") + row.archive));
+    EXPECT_EQ(Run(std::string("D:\\") + row.archive), kExtracted);
     EXPECT_THAT(Texts(local.calls()), ElementsAre(kSuccess));
     Tree tree = TreeOf(target);
     if (tree.count("DATA/SOUND/INTRO.WAV")) tree["DATA/SOUND/INTRO.WAV"].clear();  // its bytes are not the point
@@ -166,8 +169,8 @@ TEST_F(ExtractRunTest, EntriesDifferingOnlyInLetterCaseAreReused) {
   fs::create_directories(target / "Data" / "Sound");
   std::ofstream(target / "readme.txt") << "an older readme";
   fs::create_directories(target / "\u00e5SA");  // a small a with ring
-  EXPECT_TRUE(Run("D:\\stored.rar"));
-  EXPECT_TRUE(Run("D:\\names-oem-win.rar"));
+  EXPECT_EQ(Run("D:\\stored.rar"), kExtracted);
+  EXPECT_EQ(Run("D:\\names-oem-win.rar"), kExtracted);
   EXPECT_THAT(Texts(boxes.calls()), ElementsAre(kSuccess, kSuccess));
   Tree tree = TreeOf(target);
   std::vector<std::string> names;
@@ -186,28 +189,31 @@ TEST_F(ExtractRunTest, EntriesDifferingOnlyInLetterCaseAreReused) {
 TEST_F(ExtractRunTest, ArchiveCutShortSaysSoAndKeepsWhatWasWritten) {
   using testing_support::kUnexpectedEnd;
   const std::vector<std::string> kWhole = {kSuccess};
+  const ExtractEnd Cut = ExtractEnd::CutShort, Failed = ExtractEnd::Failed, Whole = ExtractEnd::Extracted;
   struct Row {
     const char* folder;
     std::vector<const char*> volumes;  // the first is opened
+    ExtractEnd end;
     std::vector<std::string> texts;
     std::vector<const char*> written;  // files that must be there afterwards
     std::vector<const char*> missing;  // files that must not
   } rows[] = {
-      {"rar-cut", {"cut-end.rar"}, {kUnexpectedEnd}, {"README.TXT", "DATA/SOUND/INTRO.WAV", "DATA/EMPTY.TXT"}, {}},
-      {"rar-cut", {"cut-member.rar"}, {kUnexpectedEnd}, {"README.TXT"}, {"DATA/SOUND/INTRO.WAV"}},
-      {"rar-cut", {"cut-header.rar"}, {kUnexpectedEnd}, {"README.TXT"}, {"DATA/SOUND/INTRO.WAV"}},
-      {"rar-cut", {"cut-set.part1.rar", "cut-set.part2.rar", "cut-set.part3.rar"}, {kUnexpectedEnd},
+      {"rar-cut", {"cut-end.rar"}, Cut, {kUnexpectedEnd}, {"README.TXT", "DATA/SOUND/INTRO.WAV", "DATA/EMPTY.TXT"}, {}},
+      {"rar-cut", {"cut-member.rar"}, Cut, {kUnexpectedEnd}, {"README.TXT"}, {"DATA/SOUND/INTRO.WAV"}},
+      {"rar-cut", {"cut-header.rar"}, Cut, {kUnexpectedEnd}, {"README.TXT"}, {"DATA/SOUND/INTRO.WAV"}},
+      {"rar-cut", {"cut-set.part1.rar", "cut-set.part2.rar", "cut-set.part3.rar"}, Cut, {kUnexpectedEnd},
        {"DATA/MOVIE.BIN", "DATA/ZLAST.TXT"}, {}},
-      {"rar4", {"cut-end.rar"}, {kUnexpectedEnd}, {"README.TXT", "DATA/LEVELS.DAT", "DATA/ZLAST.TXT"}, {}},
-      {"rar4", {"cut-member.rar"}, {kUnexpectedEnd}, {"README.TXT"}, {"DATA/LEVELS.DAT"}},
+      {"rar4", {"cut-end.rar"}, Cut, {kUnexpectedEnd}, {"README.TXT", "DATA/LEVELS.DAT", "DATA/ZLAST.TXT"}, {}},
+      {"rar4", {"cut-member.rar"}, Cut, {kUnexpectedEnd}, {"README.TXT"}, {"DATA/LEVELS.DAT"}},
       // The library reads the half header as one of an unknown method.
-      {"rar4", {"cut-header.rar"}, {"Unknown archive format"}, {"README.TXT"}, {"DATA/LEVELS.DAT"}},
-      {"rar4", {"cut-data.rar"}, {"CRC error"}, {"README.TXT", "DATA/LEVELS.DAT"}, {}},
-      {"rar4", {"cut-set.part1.rar", "cut-set.part2.rar"}, {kUnexpectedEnd},
+      {"rar4", {"cut-header.rar"}, Failed, {"Unknown archive format"}, {"README.TXT"}, {"DATA/LEVELS.DAT"}},
+      {"rar4", {"cut-data.rar"}, Failed, {"CRC error"}, {"README.TXT", "DATA/LEVELS.DAT"}, {}},
+      {"rar4", {"cut-set.part1.rar", "cut-set.part2.rar"}, Cut, {kUnexpectedEnd},
        {"DATA/SMALL.TXT", "DATA/MOVIE.BIN", "DATA/ZLAST.TXT"}, {}},
-      {"rar4", {"whole.rar"}, kWhole, {"README.TXT", "DATA/LEVELS.DAT", "DATA/ZLAST.TXT"}, {}},
-      {"rar4", {"set.part1.rar", "set.part2.rar"}, kWhole, {"DATA/SMALL.TXT", "DATA/MOVIE.BIN", "DATA/ZLAST.TXT"}, {}},
-      {"rar4", {"names-oem-dos.rar"}, kWhole, {"DATA/SOUND/INTRO.WAV"}, {}},
+      {"rar4", {"whole.rar"}, Whole, kWhole, {"README.TXT", "DATA/LEVELS.DAT", "DATA/ZLAST.TXT"}, {}},
+      {"rar4", {"set.part1.rar", "set.part2.rar"}, Whole, kWhole,
+       {"DATA/SMALL.TXT", "DATA/MOVIE.BIN", "DATA/ZLAST.TXT"}, {}},
+      {"rar4", {"names-oem-dos.rar"}, Whole, kWhole, {"DATA/SOUND/INTRO.WAV"}, {}},
   };
   for (auto& row : rows) {
     SCOPED_TRACE(std::string(row.folder) + "/" + row.volumes.front());
@@ -215,7 +221,7 @@ TEST_F(ExtractRunTest, ArchiveCutShortSaysSoAndKeepsWhatWasWritten) {
     fs::remove_all(target);
     fs::create_directories(target);
     testing_support::ScriptedMessageBoxes local;
-    EXPECT_TRUE(Run(std::string("D:\\") + row.volumes.front()));
+    EXPECT_EQ(Run(std::string("D:\\") + row.volumes.front()).end, row.end);
     EXPECT_EQ(Texts(local.calls()), row.texts);
     for (auto& call : local.calls()) {
       if (call.text != kSuccess) {
@@ -242,7 +248,7 @@ TEST_F(ExtractRunTest, EncryptedArchivesSayWhyTheyStop) {
     SCOPED_TRACE(row.archive);
     CopyFrom("rar-locked", {row.archive});
     testing_support::ScriptedMessageBoxes local;
-    EXPECT_TRUE(Run(std::string("D:\\") + row.archive));
+    EXPECT_EQ(Run(std::string("D:\\") + row.archive), (ExtractOutcome{ExtractEnd::Failed, unrar::MissingPassword}));
     EXPECT_EQ(Texts(local.calls()), row.texts);
     for (auto& call : local.calls()) {
       EXPECT_EQ(call.caption, "Error");
@@ -257,13 +263,13 @@ TEST_F(ExtractRunTest, VolumeSetShowsEachVolumeAndUnpacksLikeUnrar) {
   std::vector<std::string> volumes;
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (TProcessDlg* dlg = progress.ProcessDlg) {
+    if (TProcessDlg* dlg = Window<TProcessDlg>()) {
       std::string now = Label(dlg, "ArcName");
       if (volumes.empty() || volumes.back() != now) volumes.push_back(now);
     }
   });
   watch.start(0);
-  EXPECT_TRUE(Run("D:\\set.part1.rar"));
+  EXPECT_EQ(Run("D:\\set.part1.rar"), kExtracted);
   watch.stop();
   EXPECT_THAT(volumes, ElementsAre("set.part1.rar", "set.part2.rar", "set.part3.rar"));
   EXPECT_EQ(TreeOf(target), TreeOf(UnrarReference(first, scratch.path())));
@@ -273,7 +279,8 @@ TEST_F(ExtractRunTest, VolumeSetShowsEachVolumeAndUnpacksLikeUnrar) {
 TEST_F(ExtractRunTest, MissingVolumeIsNamedAndStopsTheRun) {
   CopySet();
   fs::remove(disc / "set.part3.rar");
-  EXPECT_TRUE(Run("D:\\set.part1.rar"));
+  // The library's failure to open the volume follows the message that names it.
+  EXPECT_EQ(Run("D:\\set.part1.rar"), (ExtractOutcome{ExtractEnd::Failed, unrar::OpenError}));
   EXPECT_THAT(Texts(boxes.calls()),
               ElementsAre("Can't find file D:\\set.part3.rar.\rProcess stopped...", "Volume open error"));
   std::string last;
@@ -286,33 +293,35 @@ TEST_F(ExtractRunTest, ArchiveThatCannotBeOpenedIsReported) {
   fs::create_directories(disc / "FOLDER.RAR");
   std::ofstream(disc / "EMPTY.RAR").flush();
   std::ofstream(disc / "TEXT.RAR") << "this is no archive at all";
+  const ExtractOutcome notFound{ExtractEnd::ArchiveNotFound}, notRar{ExtractEnd::OpenFailed, unrar::BadArchive};
   struct Row {
     const char* archive;
+    ExtractOutcome outcome;
     std::vector<std::string> texts;
   } rows[] = {
-      {"D:\\", {kArchiveNotFound}},  // Rar empty: the folder
-      {"D:\\MISSING.RAR", {kArchiveNotFound}},
-      {"D:\\FOLDER.RAR", {kArchiveNotFound}},
-      {"D:\\EMPTY.RAR", {"D:\\EMPTY.RAR is not RAR archive"}},
-      {"D:\\text.rar", {"D:\\text.rar is not RAR archive"}},
+      {"D:\\", notFound, {kArchiveNotFound}},  // Rar empty: the folder
+      {"D:\\MISSING.RAR", notFound, {kArchiveNotFound}},
+      {"D:\\FOLDER.RAR", notFound, {kArchiveNotFound}},
+      {"D:\\EMPTY.RAR", notRar, {"D:\\EMPTY.RAR is not RAR archive"}},
+      {"D:\\text.rar", notRar, {"D:\\text.rar is not RAR archive"}},
   };
   for (auto& row : rows) {
     SCOPED_TRACE(row.archive);
     testing_support::ScriptedMessageBoxes local;
-    EXPECT_FALSE(Run(row.archive));
+    EXPECT_EQ(Run(row.archive), row.outcome);
     EXPECT_EQ(Texts(local.calls()), row.texts);
     for (auto& call : local.calls()) {
       EXPECT_EQ(call.caption, "Error");
       EXPECT_EQ(call.flags, platform::MB_OK | platform::MB_ICONERROR);
     }
-    EXPECT_TRUE(progress.ProcessDlg.isNull());
+    EXPECT_EQ(Window<TProcessDlg>(), nullptr);
   }
   EXPECT_TRUE(fs::is_empty(target));
 }
 
 TEST_F(ExtractRunTest, ArchiveWithoutMembersSucceeds) {
   Copy({"empty.rar"});
-  EXPECT_TRUE(Run("D:\\empty.rar"));
+  EXPECT_EQ(Run("D:\\empty.rar"), kExtracted);
   EXPECT_THAT(Texts(boxes.calls()), ElementsAre(kSuccess));
   EXPECT_TRUE(fs::is_empty(target));
 }
@@ -321,7 +330,7 @@ TEST_F(ExtractRunTest, DamagedDataGivesCrcErrorAndKeepsEarlierMembers) {
   fs::path archive = Copy({"stored.rar"});
   // Stored data of INTRO.WAV follows its header name.
   Damage(archive, "DATA/SOUND/INTRO.WAV", 100);
-  EXPECT_TRUE(Run("D:\\stored.rar"));
+  EXPECT_EQ(Run("D:\\stored.rar"), (ExtractOutcome{ExtractEnd::Failed, unrar::BadData}));
   EXPECT_THAT(Texts(boxes.calls()), ElementsAre("CRC error"));
   EXPECT_TRUE(fs::is_regular_file(target / "README.TXT"));
   EXPECT_FALSE(fs::exists(target / "DATA" / "EMPTYDIR")) << "the loop went on after the error";
@@ -330,7 +339,7 @@ TEST_F(ExtractRunTest, DamagedDataGivesCrcErrorAndKeepsEarlierMembers) {
 TEST_F(ExtractRunTest, BrokenHeaderIsReportedWithoutSuccess) {
   fs::path archive = Copy({"stored.rar"});
   Damage(archive, "DATA/EMPTY.TXT", 2);
-  EXPECT_TRUE(Run("D:\\stored.rar"));
+  EXPECT_EQ(Run("D:\\stored.rar"), ExtractOutcome{ExtractEnd::HeaderBroken});
   EXPECT_THAT(Texts(boxes.calls()), ElementsAre("File header broken"));
   EXPECT_TRUE(fs::is_regular_file(target / "DATA" / "SOUND" / "INTRO.WAV"));
 }
@@ -341,10 +350,10 @@ TEST_F(ExtractRunTest, CancelHidesDialogAtOnceAndStopsWithoutSuccess) {
   AtFirstPump([&](TProcessDlg* dlg) {
     ASSERT_TRUE(dlg);
     ASSERT_TRUE(dlg->isVisible());
-    Child<QPushButton>(dlg, "CancelBtn").click();
+    Button(dlg, "CancelBtn").click();
     hiddenAtOnce = !dlg->isVisible();
   });
-  EXPECT_TRUE(Run("D:\\game.rar"));
+  EXPECT_EQ(Run("D:\\game.rar"), ExtractOutcome{ExtractEnd::Cancelled});
   EXPECT_TRUE(hiddenAtOnce);
   EXPECT_THAT(boxes.calls(), IsEmpty());
   EXPECT_FALSE(fs::exists(target / "README.TXT")) << "cancelled member left behind";
@@ -361,7 +370,7 @@ TEST_F(ExtractRunTest, CloseBoxAndEscapeOnlyHide) {
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_FALSE(dlg->CancelRequested());
   });
-  EXPECT_TRUE(Run("D:\\stored.rar"));
+  EXPECT_EQ(Run("D:\\stored.rar"), kExtracted);
   EXPECT_THAT(Texts(boxes.calls()), ElementsAre(kSuccess));
   EXPECT_TRUE(fs::is_directory(target / "DATA" / "EMPTYDIR"));
 }
@@ -370,7 +379,7 @@ TEST_F(ExtractRunTest, ErrorOnEmptyMemberIsIgnored) {
   Copy({"stored.rar"});
   // A folder with something in it stands where the empty file is to be written.
   fs::create_directories(target / "DATA" / "EMPTY.TXT" / "KEEP");
-  EXPECT_TRUE(Run("D:\\stored.rar"));
+  EXPECT_EQ(Run("D:\\stored.rar"), kExtracted);
   EXPECT_THAT(Texts(boxes.calls()), ElementsAre(kSuccess));
   EXPECT_TRUE(fs::is_directory(target / "DATA" / "EMPTYDIR")) << "later members follow";
 }
@@ -381,7 +390,7 @@ TEST_F(ExtractRunTest, SymlinksOnMemberPathsAreReplacedNotFollowed) {
   fs::path outsideFolder = scratch.mkdir("elsewhere");
   fs::create_symlink(outsideFile, target / "README.TXT");
   fs::create_directory_symlink(outsideFolder, target / "DATA");
-  EXPECT_TRUE(Run("D:\\stored.rar"));
+  EXPECT_EQ(Run("D:\\stored.rar"), kExtracted);
   EXPECT_THAT(Texts(boxes.calls()), ElementsAre(kSuccess));
   EXPECT_EQ(ReadFile(outsideFile), "precious");
   EXPECT_TRUE(fs::is_empty(outsideFolder)) << "a member was written through the folder link";
@@ -396,7 +405,7 @@ TEST_F(ExtractRunTest, OwnerGoneDuringRunEndsQuietly) {
   auto* window = new QWidget;
   owner = window;
   AtFirstPump([&](TProcessDlg*) { delete window; });
-  EXPECT_TRUE(Run("D:\\game.rar"));
+  EXPECT_EQ(Run("D:\\game.rar"), ExtractOutcome{ExtractEnd::OwnerGone});
   EXPECT_THAT(Texts(boxes.calls()), IsEmpty());
   EXPECT_FALSE(fs::exists(target / "DATA")) << "the run went on without its window";
 }
@@ -408,7 +417,7 @@ TEST_F(ExtractRunTest, FullDiskGivesWriteError) {
   testing_support::ScopedTmpfs mount(small, "size=1m");
   if (!mount.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root and mount rights)";
   prefix.addDrive('E', small, "hd", false);
-  EXPECT_TRUE(Run("D:\\game.rar", "E:\\"));
+  EXPECT_EQ(Run("D:\\game.rar", "E:\\"), (ExtractOutcome{ExtractEnd::Failed, unrar::WriteError}));
   EXPECT_THAT(Texts(boxes.calls()), ElementsAre("Write error"));
 }
 

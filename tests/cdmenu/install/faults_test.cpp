@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -24,7 +25,9 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
+using testing_support::Button;
 using testing_support::Child;
+using testing_support::Window;
 using testing_support::OpenFilesUnder;
 using testing_support::ScopedTmpfs;
 const char* const kSuccess = testing_support::kInstallSuccess;
@@ -41,7 +44,7 @@ std::map<std::string, std::string> Summary(const std::map<std::string, std::stri
 
 std::map<std::string, std::string> Digest(const fs::path& root) { return Summary(TreeOf(root)); }
 
-class FaultRunTest : public DiscFixture {
+class FaultRunTest : public ArchiveDiscTest {
 protected:
   FaultRunTest() {
     bin = scratch.mkdir("bin");
@@ -71,35 +74,47 @@ protected:
           dlg && dlg->isVisible() && dlg->ModalResult() == TInstallDlg::mrNone) {
         ++dialogs;
         Child<QLineEdit>(dlg, "Edit1").setText(QString::fromStdString(folder));
-        Child<QPushButton>(dlg, "Button1").click();
+        Button(dlg, "Button1").click();
         return;
       }
-      if (!done && form && form->ProcessDlg) done = during(form->ProcessDlg);
+      if (TProcessDlg* dlg = Window<TProcessDlg>(); !done && form && dlg) done = during(dlg);
     });
     poll.start(0);
-    QTest::mouseClick(Button("InstallButton"), Qt::LeftButton);
+    QTest::mouseClick(MenuButton("InstallButton"), Qt::LeftButton);
   }
 
-  // A menu button, found by its object name.
-  TColorPanel* Button(const char* name) const { return form->findChild<TColorPanel*>(name); }
+  // A button of the menu window, found by its object name.
+  TColorPanel* MenuButton(const char* name) const { return &Child<TColorPanel>(form.get(), name); }
 
-  // The member the run shows, and how far into it it is.
-  std::string Member() const { return Child<QLabel>(form->ProcessDlg, "FileName").text().toStdString(); }
-  double Percent() const { return form->ProgressPercent; }
+  // The member the progress dialog shows, and how far into it the bar is.
+  std::string Member() const { return Child<QLabel>(Window<TProcessDlg>(), "FileName").text().toStdString(); }
+  int Percent() const { return Child<QProgressBar>(Window<TProcessDlg>(), "ProgressBar").value(); }
 
   // A later hover and click still work: the hover colour comes, and Diz starts Notepad.
   void ExpectResponsive() {
     ASSERT_TRUE(form);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     QTest::mouseMove(form.get(), {400, 400});
-    QTest::mouseMove(form.get(), Button("InstallButton")->geometry().topLeft() + QPoint(20, 10));
-    EXPECT_EQ(Button("InstallButton")->Color(), QColor(0xFF, 0, 0)) << "hover after the run";
+    QTest::mouseMove(form.get(), MenuButton("InstallButton")->geometry().topLeft() + QPoint(20, 10));
+    EXPECT_EQ(MenuButton("InstallButton")->Color(), QColor(0xFF, 0, 0)) << "hover after the run";
     QTest::mouseMove(form.get(), {400, 400});
     testing_support::ScopedEnv path("PATH", bin.string());
     testing_support::RecordedLaunches launches;
-    QTest::mouseClick(Button("DizButton"), Qt::LeftButton);
+    QTest::mouseClick(MenuButton("DizButton"), Qt::LeftButton);
     EXPECT_EQ(launches.launches().size(), 1u) << "click after the run";
-    EXPECT_FALSE(form->InstallRunning());
+    // The run is over for the menu too: Install asks for a folder again.
+    int asked = 0;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&asked] {
+      if (auto* dlg = qobject_cast<TInstallDlg*>(QApplication::activeModalWidget());
+          dlg && dlg->isVisible() && dlg->ModalResult() == TInstallDlg::mrNone) {
+        ++asked;
+        Button(dlg, "Button2").click();
+      }
+    });
+    cancel.start(0);
+    QTest::mouseClick(MenuButton("InstallButton"), Qt::LeftButton);
+    EXPECT_EQ(asked, 1) << "Install after the run";
   }
 
   // The tests act at given members and blocks.
@@ -193,7 +208,7 @@ TEST_F(FaultRunTest, CancelInAMemberSpanningVolumesClosesThemAll) {
   OpenMenu("set.part1.rar");
   Install("C:\\", [&](TProcessDlg* dlg) {
     if (Child<QLabel>(dlg, "ArcName").text() != "set.part2.rar" || Percent() == 0) return false;
-    Child<QPushButton>(dlg, "CancelBtn").click();
+    Button(dlg, "CancelBtn").click();
     return true;
   });
   EXPECT_THAT(boxes.calls(), IsEmpty());
@@ -230,7 +245,7 @@ TEST_F(FaultRunTest, CancelAtSeveralPointsKeepsWhatWasDoneAndNeverSucceeds) {
     bool hidden = false;
     Install("C:\\", [&](TProcessDlg* dlg) {
       if (Member() != row.member || Percent() < row.percent) return false;
-      Child<QPushButton>(dlg, "CancelBtn").click();
+      Button(dlg, "CancelBtn").click();
       hidden = !dlg->isVisible();
       return true;
     });
@@ -254,7 +269,7 @@ TEST_F(FaultRunTest, QuitDuringTheRunClosesTheMenuWhenTheRunIsOver) {
   bool stillOpen = false;
   Install("C:\\", [&](TProcessDlg*) {
     if (Member() != "DATA/LEVELS.DAT" || Percent() < 30) return false;
-    QTest::mouseClick(Button("QuitButton"), Qt::LeftButton);
+    QTest::mouseClick(MenuButton("QuitButton"), Qt::LeftButton);
     stillOpen = form->isVisible();
     return true;
   });
@@ -262,7 +277,6 @@ TEST_F(FaultRunTest, QuitDuringTheRunClosesTheMenuWhenTheRunIsOver) {
   EXPECT_THAT(Texts(boxes.calls()), ElementsAre(kSuccess));
   EXPECT_EQ(Digest(target), Digest(UnrarReference(archive, scratch.path())));
   EXPECT_FALSE(form->isVisible()) << "Quit was forgotten";
-  EXPECT_FALSE(form->InstallRunning());
   EXPECT_EQ(OpenFilesUnder(disc), 0) << "archive left open";
 }
 
@@ -272,7 +286,7 @@ TEST_F(FaultRunTest, SecondInstallClickDuringTheRunIsIgnored) {
   OpenMenu("game.rar");
   Install("C:\\", [&](TProcessDlg*) {
     if (Member() != "DATA/LEVELS.DAT" || Percent() < 30) return false;
-    QTest::mouseClick(Button("InstallButton"), Qt::LeftButton);
+    QTest::mouseClick(MenuButton("InstallButton"), Qt::LeftButton);
     return true;
   });
   EXPECT_EQ(dialogs, 1) << "a second directory dialog came up";

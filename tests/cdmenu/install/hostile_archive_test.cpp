@@ -60,7 +60,7 @@ struct AbsoluteFolderLock {
 
 // The install folder (drive E:) lies three levels below a sandbox, so names that
 // climb three levels land in the sandbox, where a file waits to be overwritten.
-class HostileArchiveTest : public DiscFixture {
+class HostileArchiveTest : public ArchiveDiscTest {
 protected:
   AbsoluteFolderLock lock;
   HostileArchiveTest() {
@@ -82,8 +82,8 @@ protected:
     for (auto& [name, value] : Listing(kAbsolute)) all["abs/" + name] = value;
     return all;
   }
-  bool Run(const std::string& archive) {
-    return ExtractArchive(nullptr, progress, archive, [] { return std::string("E:\\"); });
+  ExtractOutcome Run(const std::string& archive) {
+    return ExtractArchive(nullptr, archive, [] { return std::string("E:\\"); });
   }
   // The library on its own: every member unpacked into the install folder, with
   // nothing of the run around it.
@@ -96,7 +96,6 @@ protected:
   }
 
   fs::path sandbox, install;
-  InstallProgress progress;
 };
 
 TEST_F(HostileArchiveTest, NamesAndLinksFromTheArchiveStayInsideTheFolder) {
@@ -163,7 +162,7 @@ TEST_F(HostileArchiveTest, NamesAndLinksFromTheArchiveStayInsideTheFolder) {
     FreshInstallFolder();
     Tree before = Outside();
     testing_support::ScriptedMessageBoxes local;
-    EXPECT_TRUE(Run(std::string("D:\\") + row.archive));
+    EXPECT_EQ(Run(std::string("D:\\") + row.archive).end, row.finished ? ExtractEnd::Extracted : ExtractEnd::Failed);
     EXPECT_EQ(Outside(), before) << "written outside the install folder";
     Tree inside = row.inside;
     inside["FIRST.TXT"] = "first member\r\n";
@@ -212,7 +211,7 @@ TEST_F(HostileArchiveTest, LinksPlantedBeforeTheRunAreReplacedNotFollowed) {
     fs::create_symlink(row.to, install / row.link);
     Tree before = Outside();
     testing_support::ScriptedMessageBoxes local;
-    EXPECT_TRUE(Run("D:\\stored.rar"));
+    EXPECT_EQ(Run("D:\\stored.rar").end, ExtractEnd::Extracted);
     EXPECT_THAT(Texts(local.calls()), ElementsAre(kSuccess));
     EXPECT_EQ(Outside(), before) << "written outside the install folder";
     EXPECT_EQ(Listing(install), reference) << "links left standing in place of members";
@@ -269,7 +268,7 @@ TEST_F(HostileArchiveTest, LinksPlantedUnderAnotherLetterCaseAreReplacedNotFollo
     fs::create_symlink(row.to, install / row.link);
     Tree before = Outside();
     testing_support::ScriptedMessageBoxes local;
-    EXPECT_TRUE(Run(std::string("D:\\") + row.archive));
+    EXPECT_EQ(Run(std::string("D:\\") + row.archive).end, ExtractEnd::Extracted);
     EXPECT_THAT(Texts(local.calls()), ElementsAre(kSuccess));
     EXPECT_EQ(Outside(), before) << "written outside the install folder";
     Tree inside = Listing(install);
@@ -306,7 +305,7 @@ TEST_F(HostileArchiveTest, LinksPlantedWhereRewrittenNamesLandAreReplaced) {
     fs::create_symlink(sandbox / "VICTIM.TXT", install / row.lands);
     Tree before = Outside();
     testing_support::ScriptedMessageBoxes local;
-    EXPECT_TRUE(Run(std::string("D:\\") + row.archive));
+    EXPECT_EQ(Run(std::string("D:\\") + row.archive).end, ExtractEnd::Extracted);
     EXPECT_THAT(Texts(local.calls()), ElementsAre(kSuccess));
     EXPECT_EQ(Outside(), before) << "written outside the install folder";
     EXPECT_EQ(Listing(install)[row.lands], kPayload);

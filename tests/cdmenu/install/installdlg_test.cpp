@@ -16,11 +16,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Button;
 using testing_support::Child;
 using testing_support::ScriptedMessageBoxes;
 
 QLineEdit& Edit1(const TInstallDlg& dlg) { return Child<QLineEdit>(&dlg, "Edit1"); }
-QPushButton& Button(const TInstallDlg& dlg, const char* name) { return Child<QPushButton>(&dlg, name); }
 Tdirtree& DirTree(const TInstallDlg& dlg) { return Child<Tdirtree>(&dlg, "DirTree"); }
 using platform::IDNO;
 using platform::IDYES;
@@ -41,13 +41,13 @@ TEST_F(InstallDlgTest, FormOpensOnDriveC) {
   EXPECT_EQ(DirTree(dlg).geometry(), QRect(16, 94, 140, 159));
   EXPECT_EQ(Child<QLabel>(&dlg, "Label1").text(), "Please choose the directory for installation.");
   EXPECT_EQ(Child<QLabel>(&dlg, "Label2").buddy(), &Edit1(dlg));
-  EXPECT_TRUE(Button(dlg, "Button1").isDefault());
-  EXPECT_EQ(Button(dlg, "Button1").text(), "OK");
-  EXPECT_EQ(Button(dlg, "Button2").text(), "Cancel");
+  EXPECT_TRUE(Button(&dlg, "Button1").isDefault());
+  EXPECT_EQ(Button(&dlg, "Button1").text(), "OK");
+  EXPECT_EQ(Button(&dlg, "Button2").text(), "Cancel");
   // Tab order: Edit1, OK, Cancel, tree.
-  EXPECT_EQ(Edit1(dlg).nextInFocusChain(), &Button(dlg, "Button1"));
-  EXPECT_EQ(Button(dlg, "Button1").nextInFocusChain(), &Button(dlg, "Button2"));
-  EXPECT_EQ(Button(dlg, "Button2").nextInFocusChain(), &DirTree(dlg));
+  EXPECT_EQ(Edit1(dlg).nextInFocusChain(), &Button(&dlg, "Button1"));
+  EXPECT_EQ(Button(&dlg, "Button1").nextInFocusChain(), &Button(&dlg, "Button2"));
+  EXPECT_EQ(Button(&dlg, "Button2").nextInFocusChain(), &DirTree(dlg));
 }
 
 TEST_F(InstallDlgTest, OkRules) {
@@ -81,7 +81,7 @@ TEST_F(InstallDlgTest, OkRules) {
     Edit1(dlg).setText(QString::fromStdString(row.path));
     ScriptedMessageBoxes boxes;
     for (int a : row.answers) boxes.answer(a);
-    Button(dlg, "Button1").click();
+    Button(&dlg, "Button1").click();
     std::vector<std::string> texts;
     for (auto& call : boxes.calls()) texts.push_back(call.text);
     EXPECT_EQ(texts, row.texts);
@@ -125,7 +125,7 @@ TEST(InstallDlgNoDriveC, StartsEmptyAndNoSelectionGivesQuestionMark) {
   EXPECT_EQ(Edit1(dlg).text(), "?");
   ScriptedMessageBoxes boxes;
   boxes.answer(IDYES);
-  Button(dlg, "Button1").click();
+  Button(&dlg, "Button1").click();
   ASSERT_EQ(boxes.calls().size(), 2u);
   EXPECT_EQ(boxes.calls()[0].text, "Directory ? doesn't exist. Create It ?");
   EXPECT_EQ(boxes.calls()[1].text, "Directory creation failed...");
@@ -150,7 +150,7 @@ TEST_F(InstallDlgTest, KeysOfTheModalLoop) {
       {"Enter presses OK", [](TInstallDlg* d) { QTest::keyClick(&Edit1(*d), Qt::Key_Return); }, TInstallDlg::mrOk},
       {"Escape cancels", [](TInstallDlg* d) { QTest::keyClick(&Edit1(*d), Qt::Key_Escape); }, TInstallDlg::mrCancel},
       {"close box cancels", [](TInstallDlg* d) { d->close(); }, TInstallDlg::mrCancel},
-      {"Cancel button", [](TInstallDlg* d) { Button(*d, "Button2").click(); }, TInstallDlg::mrCancel},
+      {"Cancel button", [](TInstallDlg* d) { Button(d, "Button2").click(); }, TInstallDlg::mrCancel},
       // The focused push button takes Enter; in the edit and the tree OK does.
       {"Tab, Tab, Enter presses the focused Cancel", [&](TInstallDlg*) { Keys({tab, tab, enter}); },
        TInstallDlg::mrCancel},
@@ -189,7 +189,7 @@ TEST_F(InstallDlgTest, AltPFocusesTheEdit) {
   TInstallDlg dlg(nullptr);
   dlg.show();
   QApplication::setActiveWindow(&dlg);
-  Button(dlg, "Button2").setFocus();
+  Button(&dlg, "Button2").setFocus();
   QTest::keyClick(&dlg, Qt::Key_P, Qt::AltModifier);
   EXPECT_TRUE(Edit1(dlg).hasFocus());
 }

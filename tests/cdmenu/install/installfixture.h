@@ -7,17 +7,25 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cdmenu/install/extractrun.h"
 #include "support/testsupport.h"
 
+// How a run ended, as a failing check prints it.
+inline void PrintTo(const ExtractOutcome& outcome, std::ostream* out) {
+  static const char* const kEnds[] = {"ArchiveNotFound", "OpenFailed", "Extracted", "Failed", "HeaderBroken",
+                                      "CutShort", "VolumeMissing", "Cancelled", "OwnerGone"};
+  *out << kEnds[static_cast<int>(outcome.end)];
+  if (outcome.code != 0) *out << " (code " << outcome.code << ")";
+}
+
 namespace install_test {
 
 namespace fs = std::filesystem;
 using testing_support::DataDir;
+using testing_support::ReadFile;
 
 // Every entry under `root`: relative path -> contents, "<dir>" for folders.
 inline std::map<std::string, std::string> TreeOf(const fs::path& root) {
@@ -27,20 +35,10 @@ inline std::map<std::string, std::string> TreeOf(const fs::path& root) {
     if (entry.is_directory()) {
       tree[rel] = "<dir>";
     } else {
-      std::ifstream in(entry.path(), std::ios::binary);
-      std::ostringstream bytes;
-      bytes << in.rdbuf();
-      tree[rel] = bytes.str();
+      tree[rel] = ReadFile(entry.path());
     }
   }
   return tree;
-}
-
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 // What `unrar x` makes of the archive, unpacked into a fresh folder under `scratch`.
@@ -72,9 +70,9 @@ private:
   std::chrono::milliseconds previous_;
 };
 
-class DiscFixture : public ::testing::Test {
+class ArchiveDiscTest : public ::testing::Test {
 protected:
-  DiscFixture() {
+  ArchiveDiscTest() {
     target = prefix.addDrive('C', std::string("hd"));
     disc = prefix.addDrive('D', std::string("cdrom"));
   }

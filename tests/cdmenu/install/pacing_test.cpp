@@ -77,7 +77,7 @@ TEST(Pacer, DueOncePerIntervalOfTheClock) {
   }
 }
 
-TEST(InstallRunPace, RefreshesFollowTheClockNotTheNumberOfBlocks) {
+TEST(ExtractRunPace, RefreshesFollowTheClockNotTheNumberOfBlocks) {
   struct Row {
     const char* name;
     int blocks;
@@ -92,9 +92,8 @@ TEST(InstallRunPace, RefreshesFollowTheClockNotTheNumberOfBlocks) {
   for (auto& row : rows) {
     SCOPED_TRACE(row.name);
     TestClock clock;
-    InstallProgress progress;
     RecordingView view;
-    InstallRun run(nullptr, progress, Pacer(33ms, clock.Read()));
+    ExtractRun run(nullptr, Pacer(33ms, clock.Read()));
     run.SetView(&view);
     run.StartMember(static_cast<std::uint64_t>(row.blocks) * 10);
     for (int i = 0; i < row.blocks; ++i) {
@@ -105,11 +104,10 @@ TEST(InstallRunPace, RefreshesFollowTheClockNotTheNumberOfBlocks) {
   }
 }
 
-TEST(InstallRunPace, VolumeSwitchAndMessageBoxesShowAtOnce) {
+TEST(ExtractRunPace, VolumeSwitchAndMessageBoxesShowAtOnce) {
   TestClock clock;
-  InstallProgress progress;
   RecordingView view;
-  InstallRun run(nullptr, progress, Pacer(33ms, clock.Read()));
+  ExtractRun run(nullptr, Pacer(33ms, clock.Read()));
   run.SetView(&view);
   run.NoteVolume("GAME.PART1.RAR");
   run.NoteMember("DATA/MOVIE.BIN");
@@ -135,21 +133,19 @@ TEST(InstallRunPace, VolumeSwitchAndMessageBoxesShowAtOnce) {
 // A whole run over the volume set (its big member spans all three volumes)
 // against a clock that moves on 40 ms at each look, so every chance to refresh
 // is taken.
-class PacedRunTest : public DiscFixture {
+class PacedRunTest : public ArchiveDiscTest {
 protected:
-  bool Run(const std::string& archive) {
+  ExtractOutcome Run(const std::string& archive) {
     Pacer::Clock ticking = [this] { return clock.now += 40ms; };
-    return ExtractArchive(nullptr, progress, archive, [] { return std::string("C:\\"); }, view,
-                          Pacer(33ms, ticking));
+    return ExtractArchive(nullptr, archive, [] { return std::string("C:\\"); }, view, Pacer(33ms, ticking));
   }
   TestClock clock;
-  InstallProgress progress;
   RecordingView view;
 };
 
 TEST_F(PacedRunTest, TheBarNeverRunsBackwardsInsideAMember) {
   fs::path first = CopySet();
-  EXPECT_TRUE(Run("D:\\set.part1.rar"));
+  EXPECT_EQ(Run("D:\\set.part1.rar"), ExtractOutcome{ExtractEnd::Extracted});
   EXPECT_THAT(Texts(boxes.calls()), ElementsAre(testing_support::kInstallSuccess));
   EXPECT_EQ(TreeOf(target), TreeOf(UnrarReference(first, scratch.path())));
   std::vector<std::string> volumes;
@@ -169,7 +165,7 @@ TEST_F(PacedRunTest, TheBarNeverRunsBackwardsInsideAMember) {
 TEST_F(PacedRunTest, CancelSeenAtARefreshStopsAtTheNextBlock) {
   CopySet();
   view.cancelWhen = [](const Shown& shown) { return shown.member == "DATA/MOVIE.BIN" && shown.percent > 0; };
-  EXPECT_TRUE(Run("D:\\set.part1.rar"));
+  EXPECT_EQ(Run("D:\\set.part1.rar"), ExtractOutcome{ExtractEnd::Cancelled});
   EXPECT_THAT(boxes.calls(), ::testing::IsEmpty());
   ASSERT_FALSE(view.shown.empty());
   EXPECT_EQ(view.shown.back().member, "DATA/MOVIE.BIN");

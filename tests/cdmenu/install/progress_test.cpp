@@ -13,6 +13,7 @@
 
 namespace {
 
+using testing_support::Button;
 using testing_support::Child;
 using testing_support::ScriptedMessageBoxes;
 using namespace std::chrono_literals;
@@ -20,12 +21,11 @@ using namespace std::chrono_literals;
 // A run that refreshes at every block, as the bar's arithmetic is followed here.
 class CallbackTest : public ::testing::Test {
 protected:
-  CallbackTest() : dialog(new TProcessDlg(nullptr)), run(nullptr, progress, Pacer(0ms)) { run.SetDialog(dialog.get()); }
+  CallbackTest() : dialog(new TProcessDlg(nullptr)), run(nullptr, Pacer(0ms)) { run.SetDialog(dialog.get()); }
   int Bar() const { return Child<QProgressBar>(dialog.get(), "ProgressBar").value(); }
 
-  InstallProgress progress;
   std::unique_ptr<TProcessDlg> dialog;
-  InstallRun run;
+  ExtractRun run;
 };
 
 TEST_F(CallbackTest, BarShowsShareOfMemberRoundedHalfToEven) {
@@ -33,16 +33,19 @@ TEST_F(CallbackTest, BarShowsShareOfMemberRoundedHalfToEven) {
   EXPECT_EQ(ProcessDataCallback(run, nullptr, 1000), 1);
   EXPECT_EQ(Bar(), 25);
   EXPECT_EQ(ProcessDataCallback(run, nullptr, 500), 1);
-  EXPECT_DOUBLE_EQ(progress.ProgressPercent, 37.5);
+  EXPECT_DOUBLE_EQ(run.ProgressPercent(), 37.5);
   EXPECT_EQ(Bar(), 38);
 
+  // One block of a member of 1000 bytes: the share, and the bar it gives.
   struct Row {
+    std::int64_t block;
     double percent;
     int shown;
-  } rows[] = {{12.5, 12}, {13.5, 14}, {0.4, 0}, {99.5, 100}, {250, 100}, {-3, 0}};
+  } rows[] = {{125, 12.5, 12}, {135, 13.5, 14}, {4, 0.4, 0}, {995, 99.5, 100}, {2500, 250, 100}, {-30, -3, 0}};
   for (auto& row : rows) {
-    progress.ProgressPercent = row.percent;
-    ProcessDataCallback(run, nullptr, 0);
+    run.StartMember(1000);
+    ProcessDataCallback(run, nullptr, row.block);
+    EXPECT_EQ(run.ProgressPercent(), row.percent) << "block " << row.block;
     EXPECT_EQ(Bar(), row.shown) << "percent " << row.percent;
   }
 }
@@ -50,17 +53,17 @@ TEST_F(CallbackTest, BarShowsShareOfMemberRoundedHalfToEven) {
 TEST_F(CallbackTest, SizesOfManyGigabytesStayPositive) {
   const std::uint64_t huge = 5ull << 30;  // 5 GiB: negative in 32 bits
   run.StartMember(huge);
-  EXPECT_EQ(progress.CurrentUnpSize, static_cast<std::int64_t>(huge));
-  EXPECT_EQ(progress.ProgressPercent, 0);
+  EXPECT_EQ(run.CurrentUnpSize(), static_cast<std::int64_t>(huge));
+  EXPECT_EQ(run.ProgressPercent(), 0);
   ProcessDataCallback(run, nullptr, std::int64_t{1} << 30);
-  EXPECT_DOUBLE_EQ(progress.ProgressPercent, 20.0);
+  EXPECT_DOUBLE_EQ(run.ProgressPercent(), 20.0);
   EXPECT_EQ(Bar(), 20);
 }
 
 TEST_F(CallbackTest, EmptyMemberLeavesBarAtZero) {
   run.StartMember(0);
   EXPECT_EQ(ProcessDataCallback(run, nullptr, 100), 1);
-  EXPECT_EQ(progress.ProgressPercent, 0);
+  EXPECT_EQ(run.ProgressPercent(), 0);
   EXPECT_EQ(Bar(), 0);
 }
 
@@ -69,17 +72,16 @@ TEST(ProcessDlgCancel, ButtonEnterAndSpaceStopAtNextBlock) {
     const char* name;
     std::function<void(TProcessDlg*)> press;
   } rows[] = {
-      {"click", [](TProcessDlg* d) { Child<QPushButton>(d, "CancelBtn").click(); }},
+      {"click", [](TProcessDlg* d) { Button(d, "CancelBtn").click(); }},
       {"Enter (default button)", [](TProcessDlg* d) { QTest::keyClick(d, Qt::Key_Return); }},
       {"keypad Enter", [](TProcessDlg* d) { QTest::keyClick(d, Qt::Key_Enter, Qt::KeypadModifier); }},
       {"Space on the focused button",
-       [](TProcessDlg* d) { QTest::keyClick(&Child<QPushButton>(d, "CancelBtn"), Qt::Key_Space); }},
+       [](TProcessDlg* d) { QTest::keyClick(&Button(d, "CancelBtn"), Qt::Key_Space); }},
   };
   for (auto& row : rows) {
     SCOPED_TRACE(row.name);
-    InstallProgress progress;
     TProcessDlg dialog(nullptr);
-    InstallRun run(nullptr, progress, Pacer(0ms));
+    ExtractRun run(nullptr, Pacer(0ms));
     run.SetDialog(&dialog);
     run.StartMember(100);
     dialog.show();
@@ -97,12 +99,12 @@ TEST_F(CallbackTest, VolumeCallback) {
   ScriptedMessageBoxes boxes;
   EXPECT_EQ(ChangeVolCallback(run, (disc + "/GAME.PART2.RAR").c_str(), 1), 1);
   EXPECT_EQ(Child<QLabel>(dialog.get(), "ArcName").text(), "GAME.PART2.RAR") << "a volume switch shows at once";
-  EXPECT_FALSE(run.VolumeMissing);
+  EXPECT_FALSE(run.VolumeMissing());
   EXPECT_TRUE(boxes.calls().empty());
 
   // The library gives host paths; the user reads the Windows path.
   EXPECT_EQ(ChangeVolCallback(run, (disc + "/GAME.PART3.RAR").c_str(), 0), 0);
-  EXPECT_TRUE(run.VolumeMissing);
+  EXPECT_TRUE(run.VolumeMissing());
   ASSERT_EQ(boxes.calls().size(), 1u);
   EXPECT_EQ(boxes.calls()[0].text, "Can't find file D:\\GAME.PART3.RAR.\rProcess stopped...");
   EXPECT_EQ(boxes.calls()[0].caption, "Error");

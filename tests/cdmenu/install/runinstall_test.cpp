@@ -19,11 +19,9 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing_support::Child;
+using testing_support::Button;
 
-QPushButton& Button(TInstallDlg* dlg, const char* name) { return Child<QPushButton>(dlg, name); }
-
-class RunInstallTest : public DiscFixture {
+class RunInstallTest : public ArchiveDiscTest {
 protected:
   // Writes Install.Ini on the disc with a Rar key naming `archive` on the disc.
   TIniFile Ini(const char* archive) {
@@ -57,14 +55,14 @@ protected:
   int dialogs = 0;
   QTimer poll;
   std::function<void(TInstallDlg*)> answer;
-  InstallProgress progress;
 };
 
 TEST_F(RunInstallTest, CancelledDialogDoesNothing) {
   Copy({"stored.rar"});
   TIniFile ini = Ini("stored.rar");
   AnswerDialog([](TInstallDlg* dlg) { Button(dlg, "Button2").click(); });
-  EXPECT_TRUE(RunInstall(nullptr, progress, ini));
+  RunInstall(nullptr, "D:\\", ini);
+  EXPECT_EQ(dialogs, 1);
   EXPECT_THAT(boxes.calls(), IsEmpty());
   EXPECT_TRUE(fs::is_empty(target));
 }
@@ -72,30 +70,24 @@ TEST_F(RunInstallTest, CancelledDialogDoesNothing) {
 TEST_F(RunInstallTest, WithoutRarKeyNothingIsFound) {
   TIniFile ini = Ini(nullptr);
   AnswerDialog([](TInstallDlg* dlg) { Button(dlg, "Button1").click(); });
-  EXPECT_FALSE(RunInstall(nullptr, progress, ini));
+  RunInstall(nullptr, "D:\\", ini);
   EXPECT_THAT(Texts(boxes.calls()), ElementsAre(testing_support::kArchiveNotFound));
 }
 
-TEST_F(RunInstallTest, InstallsIntoChosenFolderAndRefusesASecondRun) {
-  fs::path archive = Copy({"stored.rar"});
+// The archive path is the program folder the caller gives followed by Rar (here a
+// folder other than the one Install.Ini lies in, so that the test tells which one
+// is used). A second Install click during a run is the menu window's to refuse:
+// the fault runs through the menu test that.
+TEST_F(RunInstallTest, InstallsIntoChosenFolder) {
+  fs::create_directories(disc / "SETUP");
+  fs::copy_file(DataDir() / "rar" / "stored.rar", disc / "SETUP" / "stored.rar");
+  fs::path archive = disc / "SETUP" / "stored.rar";
   TIniFile ini = Ini("stored.rar");
   AnswerDialog([](TInstallDlg* dlg) {
     EXPECT_EQ(dlg->Folder(), "C:\\");
     Button(dlg, "Button1").click();
   });
-  // A second Install click arriving while the first run pumps messages.
-  int nested = 0;
-  QTimer second;
-  QObject::connect(&second, &QTimer::timeout, [&] {
-    if (!progress.ProcessDlg || nested > 0) return;
-    ++nested;
-    InstallProgress other;
-    EXPECT_TRUE(RunInstall(nullptr, other, ini));
-  });
-  second.start(0);
-  EXPECT_TRUE(RunInstall(nullptr, progress, ini));
-  second.stop();
-  EXPECT_EQ(nested, 1);
+  RunInstall(nullptr, "D:\\SETUP\\", ini);
   EXPECT_EQ(dialogs, 1) << "a second dialog came up";
   EXPECT_THAT(Texts(boxes.calls()), ElementsAre(testing_support::kInstallSuccess));
   EXPECT_EQ(TreeOf(target), TreeOf(UnrarReference(archive, scratch.path())));

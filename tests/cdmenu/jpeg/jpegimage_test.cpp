@@ -62,7 +62,7 @@ TEST_F(JpegImageTest, FileNameDecodesAndTakesThePictureSize) {
   auto image = MakeControl();
   image->move(5, 7);
   image->SetFileName("c:\\WIDE.JPG");
-  EXPECT_TRUE(image->JpegData() == ReadFile(drive_ / "wide.jpg"));
+  EXPECT_TRUE(image->JpegData() == ReadFile<Bytes>(drive_ / "wide.jpg"));
   EXPECT_EQ(image->geometry(), QRect(5, 7, 640, 400));
   EXPECT_EQ(image->picture().format(), QImage::Format_Indexed8);
   EXPECT_EQ(image->picture(), Reference("wide.jpg", {"-colors", "256"}));
@@ -181,7 +181,7 @@ TEST_F(JpegImageTest, FailuresKeepPictureAndSize) {
     EXPECT_EQ(image->picture(), before);
     EXPECT_EQ(image->size(), QSize(640, 400));
     if (row.heldFile) {
-      EXPECT_TRUE(image->JpegData() == ReadFile(drive_ / row.heldFile));
+      EXPECT_TRUE(image->JpegData() == ReadFile<Bytes>(drive_ / row.heldFile));
       // The bad bytes stay held: an option change fails the same way.
       EXPECT_THROW(image->SetOnePass(true), EJPEGException);
     } else {

@@ -2,23 +2,16 @@
 
 #include <QProcess>
 #include <QStringList>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 
 namespace jpegtest {
 
 namespace fs = std::filesystem;
 
-Bytes ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 fs::path Fixture(const std::string& name) { return testing_support::DataDir() / "jpeg" / name; }
 
 Bytes FixtureBytes(const std::string& name) {
-  Bytes bytes = ReadFile(Fixture(name));
+  Bytes bytes = ReadFile<Bytes>(Fixture(name));
   EXPECT_FALSE(bytes.empty()) << "missing fixture " << name;
   return bytes;
 }
@@ -39,7 +32,7 @@ Bytes Djpeg(const std::vector<std::string>& args, const fs::path& input) {
                   << djpeg.readAllStandardError().toStdString();
     return {};
   }
-  return ReadFile(out);
+  return ReadFile<Bytes>(out);
 }
 
 Bytes WithFrameSize(Bytes jpeg, unsigned width, unsigned height) {

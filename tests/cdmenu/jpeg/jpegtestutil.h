@@ -9,8 +9,8 @@
 namespace jpegtest {
 
 using Bytes = std::vector<std::uint8_t>;
+using testing_support::ReadFile;
 
-Bytes ReadFile(const std::filesystem::path& path);
 // A fixture of tests/data/jpeg.
 std::filesystem::path Fixture(const std::string& name);
 Bytes FixtureBytes(const std::string& name);

@@ -10,6 +10,7 @@
 #include "cdmenu/install/installdlg.h"
 #include "cdmenu/install/processdlg.h"
 #include "menufixture.h"
+#include "support/widgets.h"
 
 using namespace testing_support;
 
@@ -29,14 +30,14 @@ TEST_F(MenuTest, CloseRequestDuringAnInstallWaitsForTheRunAndItsMessages) {
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     if (auto* dlg = qobject_cast<TInstallDlg*>(QApplication::activeModalWidget()); dlg && dlg->isVisible()) {
-      dlg->findChild<QPushButton*>("Button1")->click();  // OK on C:\ .
+      testing_support::Button(dlg, "Button1").click();  // OK on C:\ .
       return;
     }
-    if (!requested && f.ProcessDlg && f.ProcessDlg->isVisible()) {
+    if (TProcessDlg* progress = Window<TProcessDlg>(); !requested && progress && progress->isVisible()) {
       requested = true;
       f.windowHandle()->close();  // as the window manager asks
       menuStayed = f.isVisible();
-      progressStayed = f.ProcessDlg && f.ProcessDlg->isVisible();
+      progressStayed = Window<TProcessDlg>() == progress && progress->isVisible();
     }
   });
   poll.start(0);
@@ -52,7 +53,7 @@ TEST_F(MenuTest, CloseRequestDuringAnInstallWaitsForTheRunAndItsMessages) {
   EXPECT_TRUE(boxes[0].menuVisible) << "the closing message came after the menu had gone";
   EXPECT_TRUE(fs::exists(prefix.path() / "drives" / "c" / "DATA" / "LEVELS.DAT")) << "the run did not finish";
   EXPECT_FALSE(f.isVisible()) << "the close request was forgotten";
-  EXPECT_FALSE(f.InstallRunning());
+  EXPECT_EQ(Window<TProcessDlg>(), nullptr) << "the progress dialog outlived the run";
 }
 
 } // namespace

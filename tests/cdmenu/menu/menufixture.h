@@ -10,14 +10,7 @@
 #include "cdmenu/menu/mainform.h"
 #include "platform/cursor.h"
 #include "support/testsupport.h"
-
-// A widget of the menu window found by its object name.
-template <class T = QWidget>
-T* Child(const QWidget& form, const char* name) {
-  T* widget = form.findChild<T*>(name);
-  EXPECT_NE(widget, nullptr) << "no " << name << " in the menu window";
-  return widget;
-}
+#include "support/widgets.h"
 
 class MenuTest : public ::testing::Test {
 protected:
@@ -37,9 +30,10 @@ protected:
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     return *form;
   }
-  TColorPanel* Button(const char* name) const { return Child<TColorPanel>(*form, name); }
-  QLabel* Label(const char* name) const { return Child<QLabel>(*form, name); }
-  QWidget* Widget(const char* name) const { return Child(*form, name); }
+  // Parts of the menu window by their object names.
+  TColorPanel* Button(const char* name) const { return &testing_support::Child<TColorPanel>(form.get(), name); }
+  QLabel* Label(const char* name) const { return &testing_support::Child<QLabel>(form.get(), name); }
+  QWidget* Widget(const char* name) const { return &testing_support::Child(form.get(), name); }
   // The colour of a pixel of a widget as it is drawn.
   static QColor PixelOf(QWidget* widget, QPoint at) { return widget->grab().toImage().pixelColor(at); }
 

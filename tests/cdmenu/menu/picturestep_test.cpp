@@ -10,10 +10,11 @@
 #include "cdmenu/jpeg/jpegimage.h"
 #include "cdmenu/menu/mainform.h"
 #include "platform/cursor.h"
-#include "menufixture.h"
 #include "support/testsupport.h"
+#include "support/widgets.h"
 
 namespace fs = std::filesystem;
+using testing_support::Child;
 using testing_support::DataDir;
 
 namespace {
@@ -41,7 +42,7 @@ protected:
     fs::copy_file(DataDir() / "jpeg" / fixture, disc_ / as);
   }
 
-  static int Right(const QWidget* w) { return w->x() + w->width(); }
+  static int Right(const QWidget& w) { return w.x() + w.width(); }
 
   testing_support::TempPrefix prefix_;
   testing_support::ScriptedMessageBoxes boxes_;
@@ -54,12 +55,12 @@ TEST_F(PictureStepTest, WindowTakesThePictureSize) {
   EXPECT_TRUE(boxes_.calls().empty());
   EXPECT_EQ(form->ClientWidth(), 640);
   EXPECT_EQ(form->ClientHeight(), 417);
-  EXPECT_EQ(Child<TJPEGImage>(*form, "BackgroundImage")->geometry(), QRect(0, 0, 640, 400));
-  EXPECT_EQ(Child<TJPEGImage>(*form, "BackgroundImage")->picture().size(), QSize(640, 400));
-  EXPECT_EQ(Child(*form, "BottomPanel")->y(), 400);
-  EXPECT_EQ(Child(*form, "BottomPanel")->width(), 640);
-  EXPECT_EQ(Right(Child(*form, "EditorName")), 637);
-  EXPECT_EQ(Right(Child(*form, "Me")), 639);
+  EXPECT_EQ(Child<TJPEGImage>(form.get(), "BackgroundImage").geometry(), QRect(0, 0, 640, 400));
+  EXPECT_EQ(Child<TJPEGImage>(form.get(), "BackgroundImage").picture().size(), QSize(640, 400));
+  EXPECT_EQ(Child(form.get(), "BottomPanel").y(), 400);
+  EXPECT_EQ(Child(form.get(), "BottomPanel").width(), 640);
+  EXPECT_EQ(Right(Child(form.get(), "EditorName")), 637);
+  EXPECT_EQ(Right(Child(form.get(), "Me")), 639);
   // The steps after the picture ran.
   EXPECT_EQ(platform::ApplicationCursor(), 1);
 }
@@ -71,13 +72,13 @@ TEST_F(PictureStepTest, PictureOfTheDesignSizeKeepsTheDesignLayout) {
   EXPECT_TRUE(boxes_.calls().empty());
   EXPECT_EQ(form->size(), QSize(509, 479));
   EXPECT_EQ(form->size(), plain->size());
-  EXPECT_EQ(Child(*form, "BottomPanel")->geometry(), Child(*plain, "BottomPanel")->geometry());
-  EXPECT_EQ(Child(*form, "BottomPanel")->geometry(), QRect(0, 462, 509, 17));
-  EXPECT_EQ(Child(*form, "EditorName")->geometry(), Child(*plain, "EditorName")->geometry());
-  EXPECT_EQ(Right(Child(*form, "EditorName")), 506);
+  EXPECT_EQ(Child(form.get(), "BottomPanel").geometry(), Child(plain.get(), "BottomPanel").geometry());
+  EXPECT_EQ(Child(form.get(), "BottomPanel").geometry(), QRect(0, 462, 509, 17));
+  EXPECT_EQ(Child(form.get(), "EditorName").geometry(), Child(plain.get(), "EditorName").geometry());
+  EXPECT_EQ(Right(Child(form.get(), "EditorName")), 506);
   // The credit label is placed from the right edge whatever its design place.
-  EXPECT_EQ(Child(*form, "Me")->y(), Child(*plain, "Me")->y());
-  EXPECT_EQ(Right(Child(*form, "Me")), 508);
+  EXPECT_EQ(Child(form.get(), "Me").y(), Child(plain.get(), "Me").y());
+  EXPECT_EQ(Right(Child(form.get(), "Me")), 508);
 }
 
 TEST_F(PictureStepTest, PictureThatCannotBeLoadedShowsTheErrorBox) {
@@ -99,8 +100,8 @@ TEST_F(PictureStepTest, PictureThatCannotBeLoadedShowsTheErrorBox) {
     EXPECT_EQ(box.text, row.text);
     EXPECT_EQ(box.flags & 0xF0, platform::MB_ICONERROR);
     EXPECT_EQ(form->size(), QSize(509, 479));
-    EXPECT_EQ(Child(*form, "BottomPanel")->geometry(), QRect(0, 462, 509, 17));
-    EXPECT_TRUE(Child<TJPEGImage>(*form, "BackgroundImage")->picture().isNull());
+    EXPECT_EQ(Child(form.get(), "BottomPanel").geometry(), QRect(0, 462, 509, 17));
+    EXPECT_TRUE(Child<TJPEGImage>(form.get(), "BackgroundImage").picture().isNull());
     // The cursor step did not run: the normal cursor shows.
     EXPECT_EQ(platform::ApplicationCursor(), 0);
     EXPECT_FALSE(platform::ApplicationCursorShowing());
