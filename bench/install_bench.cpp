@@ -205,7 +205,7 @@ std::size_t MemberCount(const fs::path& archive) {
 }
 
 // The member rules alone: every member of the archive placed below an empty
-// folder, nothing unpacked; the best of a few rounds, in seconds.
+// folder, nothing unpacked; the best of a few rounds, in cpu seconds a member.
 double PlacingAlone(const fs::path& archive, const fs::path& target) {
   int openResult = 0;
   auto listed = unrar::Archive::Open(archive.string(), unrar::Archive::Mode::List, openResult);
@@ -214,10 +214,10 @@ double PlacingAlone(const fs::path& archive, const fs::path& target) {
   while (listed && listed->ReadHeader(header) == 0 && listed->Skip() == 0)
     members.emplace_back(header.memberName, header.isDirectory);
   return bench::Best(3, [&] {
-    return bench::Seconds([&] {
-      unrar::MemberPlacer placer;
-      for (const auto& [name, isFolder] : members) placer.Place(target.string(), name, isFolder);
-    });
+    const double cpu = CpuSeconds();
+    unrar::MemberPlacer placer;
+    for (const auto& [name, isFolder] : members) placer.Place(target.string(), name, isFolder);
+    return CpuSeconds() - cpu;
   }) / std::max<std::size_t>(members.size(), 1);
 }
 
@@ -348,7 +348,7 @@ int main(int argc, char** argv) {
                 "library alone\n",
                 Median(rules), Median(rulesCpu), Median(rules) / Median(alone), Median(rulesCpu) / Median(aloneCpu));
     Empty(target);
-    std::printf("  the member rules alone place a member in %.2f us; the library alone takes %.1f us of cpu a member\n",
+    std::printf("  the member rules alone place a member in %.2f us of cpu; the library alone takes %.1f us a member\n",
                 PlacingAlone(disc / archive.file, target) * 1e6,
                 Median(aloneCpu) * 1e6 / std::max<std::size_t>(MemberCount(disc / archive.file), 1));
     std::printf("  memory: the install adds at most %.1f MiB to the program; unrar x peaks at %.1f MiB\n",

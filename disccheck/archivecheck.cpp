@@ -6,6 +6,7 @@
 #include <set>
 #include <system_error>
 
+#include "cdmenu/archive/rarformat.h"
 #include "cdmenu/archive/resulttexts.h"
 #include "cdmenu/archive/unrararchive.h"
 #include "platform/casefold.h"
@@ -16,6 +17,10 @@ namespace disccheck {
 namespace fs = std::filesystem;
 
 namespace {
+
+// An archive of this many files, of this average size or less, has many small members.
+constexpr std::uint64_t kManyMembers = 1000;
+constexpr std::uint64_t kSmallMember = 64 * 1024;
 
 // A message box's text on one line.
 std::string OneLine(std::string text) {
@@ -112,6 +117,7 @@ public:
     Test();
     Volumes();
     Sizes();
+    QuickOpen();
     return std::move(out_);
   }
 
@@ -142,6 +148,7 @@ private:
     int headerResult;
     while ((headerResult = archive->ReadHeader(header)) == 0) {
       ++members_;
+      lastListed_ = header.memberName;
       if (header.isDirectory) ++folders_;
       total_ += header.unpackedSize;
       if (!header.isDirectory && (largestName_.empty() || header.unpackedSize > largest_))
@@ -158,8 +165,9 @@ private:
     }
     archive->SetListener(nullptr);
     // A header that cannot be read ends Install's loop with the failure's box (a
-    // broken one is reported by the test pass).
-    if (headerResult != 0 && headerResult != unrar::EndArchive && headerResult != unrar::BadData)
+    // broken one, and a missing volume, are reported by the test pass).
+    if (headerResult != 0 && headerResult != unrar::EndArchive && headerResult != unrar::BadData &&
+        listener.missing.empty())
       Add(Severity::Error, "headers-unreadable", "",
           "the member list cannot be read (code " + std::to_string(headerResult) +
               (headerResult == unrar::MissingPassword ? ", encrypted" : "") + "): Install unpacks " +
@@ -186,21 +194,35 @@ private:
     archive->SetListener(&listener);
     unrar::Header header;
     int headerResult;
+    std::string afterMissing;  // the box Install shows after the missing volume's, if any
     while ((headerResult = archive->ReadHeader(header)) == 0) {
       int tested = archive->Test();
-      if (tested == 0 || !listener.missing.empty()) continue;
+      if (tested == 0) continue;
       std::string said = InstallSays(tested);
-      std::string told = said.empty() ? "Install stops here without a word" : "Install stops here with " + Quoted(said);
-      if (header.unpackedSize == 0)
-        Add(Severity::Note, "empty-member-fails", header.memberName,
-            "fails its test (code " + std::to_string(tested) + "), which Install ignores for an empty member");
-      else if (!header.isEncrypted)
-        Add(Severity::Error, "member-fails", header.memberName,
-            "fails its test (code " + std::to_string(tested) + "): " + told);
-      if (header.unpackedSize != 0) {
+      if (!listener.missing.empty()) {
+        if (header.unpackedSize != 0) afterMissing = said;
         failed = true;
         break;
       }
+      std::string told = said.empty() ? "Install stops here without a word" : "Install stops here with " + Quoted(said);
+      if (header.unpackedSize == 0) {
+        Add(Severity::Note, "empty-member-fails", header.memberName,
+            "fails its test (code " + std::to_string(tested) + "), which Install ignores for an empty member");
+        continue;
+      }
+      failed = true;
+      // The volume the library is in ends inside this member's data: the cause is
+      // the cut, not the member.
+      const std::string& volume = listener.opened.empty() ? file_.hostPath : listener.opened.back();
+      if (header.memberName == lastListed_ && unrar::CheckVolumeEndOfFile(volume) == unrar::VolumeEnd::Cut)
+        Add(Severity::Error, "cut-short", "",
+            "the archive is cut short inside " + header.memberName + ": Install unpacks the members before it and "
+            "stops there with " + Quoted(said),
+            fs::path(volume).filename().string());
+      else if (!header.isEncrypted)
+        Add(Severity::Error, "member-fails", header.memberName,
+            "fails its test (code " + std::to_string(tested) + "): " + told);
+      break;
     }
     archive->SetListener(nullptr);
     if (headerResult == unrar::BadData)
@@ -212,15 +234,27 @@ private:
           "archive\"",
           fs::path(last).filename().string());
     }
-    if (!listener.missing.empty()) {
-      std::string windows = platform::WindowsPath(listener.missing);
-      if (windows.empty()) windows = listener.missing;
-      Add(Severity::Error, "volume-missing", "",
-          "this volume of the set is missing: Install stops with " +
-              Quoted(OneLine("Can't find file " + windows + ".\rProcess stopped...")),
-          fs::path(listener.missing).filename().string());
-    }
+    missing_ = listener.missing;
+    afterMissing_ = afterMissing;
     opened_ = std::move(listener.opened);
+  }
+
+  // A gap in the set: both boxes the player sees, what stays installed, and the
+  // volumes past the gap, which are never read.
+  void Gap(const std::vector<std::string>& unread) {
+    std::string windows = platform::WindowsPath(missing_);
+    if (windows.empty()) windows = missing_;
+    std::string message = "this volume of the set is missing: Install stops with " +
+                          Quoted(OneLine("Can't find file " + windows + ".\rProcess stopped..."));
+    if (!afterMissing_.empty()) message += " and then " + Quoted(afterMissing_);
+    message += "; the files unpacked before it stay in the install folder";
+    if (!unread.empty()) {
+      std::string list;
+      for (std::size_t i = 0; i < unread.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == unread.size() ? " and " : ", ") + unread[i];
+      message += ", and " + list + (unread.size() == 1 ? " is" : " are") + " never read";
+    }
+    Add(Severity::Error, "volume-missing", "", message, fs::path(missing_).filename().string());
   }
 
   // Volume files of the set that the library never opened: left over, misnamed
@@ -233,9 +267,27 @@ private:
     for (const auto& path : VolumeFiles(file_.hostPath, info_.newNumbering))
       if (!read.count(path.lexically_normal().string())) left.push_back(path.filename().string());
     std::sort(left.begin(), left.end());
+    if (!missing_.empty()) {
+      Gap(left);
+      left.clear();
+    }
     for (const auto& name : left)
       Add(Severity::Warning, "volume-unread", "", "looks like a volume of the set but the library never reads it", name);
-    Add(Severity::Note, "volumes", "", std::to_string(read.size()) + " volumes read in turn");
+    Add(Severity::Note, "volumes", "", std::to_string(read.size()) + (read.size() == 1 ? " volume" : " volumes") +
+                                          " read in turn");
+  }
+
+  // The library as Install calls it reads each header through a quick-open
+  // record and checks it again: an archive of many small members installs
+  // several times slower than `unrar x` unpacks it.
+  void QuickOpen() {
+    std::uint64_t files = members_ - folders_;
+    if (files < kManyMembers || total_ / files > kSmallMember || !unrar::HasQuickOpenRecordInFile(file_.hostPath)) return;
+    Add(Severity::Note, "quick-open", "",
+        "a quick-open record and " + std::to_string(files) + " small files: the UnRAR library, as Install calls it, "
+        "reads each member's header through that record, so such an archive takes Install about 3.5 times as long "
+        "as `unrar x` (measured with 10,000 files of 1 to 10 KB); made with `rar a -qo-`, it installs about as fast "
+        "as unrar x");
   }
 
   void Sizes() {
@@ -252,6 +304,9 @@ private:
   std::string name_;
   unrar::ArchiveInfo info_;
   std::vector<std::string> opened_;
+  std::string missing_;       // host path of the volume the library asked for and did not find
+  std::string afterMissing_;  // the failure box that follows the missing volume's
+  std::string lastListed_;    // the last member whose header the listing read
   std::uint64_t members_ = 0, folders_ = 0, total_ = 0, largest_ = 0;
   std::string largestName_;
   std::vector<Finding> out_;

@@ -6,16 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "disccheck/archivecheck.h"
+#include "disccheck/checkoptions.h"
 #include "disccheck/finding.h"
 
 namespace disccheck {
-
-struct CheckOptions {
-  ProgressLine progress;    // told how far the archive test has come; may be empty
-  std::string previewPath;  // also save the menu as the player sees it (PNG); empty: no preview
-  std::string hover;        // with the preview: the button under the pointer ("Install", ...)
-};
 
 struct CheckResult {
   std::vector<Finding> findings;

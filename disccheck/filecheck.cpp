@@ -2,7 +2,9 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <system_error>
 
@@ -46,6 +48,8 @@ std::string AsWindowsName(std::string written) {
   return written;
 }
 
+std::string Milliseconds(double ms) { return std::to_string(static_cast<long>(ms + 0.5)) + " ms"; }
+
 std::string Mebibytes(std::uint64_t bytes) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1024.0 * 1024.0));
@@ -69,7 +73,8 @@ bool OtherDecodersShow(const std::vector<std::uint8_t>& bytes) {
 
 class FileChecks {
 public:
-  FileChecks(const Disc& disc, const TJPEGImage& design) : disc_(disc), design_(design) {}
+  FileChecks(const Disc& disc, const TJPEGImage& design, const CheckOptions& options)
+      : disc_(disc), design_(design), options_(options) {}
 
   std::vector<Finding> Run() {
     Picture();
@@ -102,20 +107,49 @@ private:
             const std::string& missing, DiscFile& file) {
     file = LocateOnDisc(disc_, value);
     if (!file.exists) {
-      Add(severity, "file-missing", section, key, "", Quoted(value) + " is not on the disc: " + missing);
+      Add(severity, "file-missing", section, key, "", QuotedValue(value) + " is not on the disc: " + missing);
       return false;
     }
     if (!file.isFile) {
-      Add(severity, "file-missing", section, key, "", Quoted(value) + " is a folder: " + missing);
+      Add(severity, "file-missing", section, key, "", QuotedValue(value) + " is a folder: " + missing);
       return false;
     }
-    if (file.onDisc != AsWindowsName(value))
-      Add(Severity::Warning, "file-case", section, key, "",
-          "written " + Quoted(value) + ", on the disc " + Quoted(file.onDisc) + ": found only because " +
-              (platform::EqualsIgnoringCase(file.onDisc, AsWindowsName(value))
-                   ? "letter case is ignored"
-                   : "Windows names ignore letter case and trailing dots and blanks"));
+    if (file.onDisc != AsWindowsName(value)) {
+      const bool caseOnly = platform::EqualsIgnoringCase(file.onDisc, AsWindowsName(value));
+      // A plain ISO 9660 disc holds upper-case names only: there letter case is
+      // how such discs are, not a slip.
+      if (caseOnly && disc_.plainNames)
+        Add(Severity::Note, "file-case", section, key, "",
+            "written " + QuotedValue(value) + ", on the disc " + Quoted(file.onDisc) +
+                ": found because letter case is ignored, as on every plain ISO 9660 disc");
+      else
+        Add(Severity::Warning, "file-case", section, key, "",
+            "written " + QuotedValue(value) + ", on the disc " + Quoted(file.onDisc) + ": found only because " +
+                (caseOnly ? "letter case is ignored" : "Windows names ignore letter case and trailing dots and blanks"));
+    }
     return true;
+  }
+
+  // A control of the menu's own, set up as the window's is.
+  std::unique_ptr<TJPEGImage> DesignPicture() const {
+    auto image = std::make_unique<TJPEGImage>();
+    image->SetAutoSize(true);
+    image->SetNumOfColors(design_.NumOfColors());
+    image->SetDCTMethod(design_.DCTMethod());
+    image->SetDither(design_.Dither());
+    image->SetFastProcessing(design_.FastProcessing());
+    image->SetGrayScale(design_.GrayScale());
+    image->SetNoSmooth(design_.NoSmooth());
+    image->SetOnePass(design_.OnePass());
+    return image;
+  }
+
+  // Milliseconds the menu's decode of the file takes here.
+  double DecodeTime(const DiscFile& file) const {
+    auto image = DesignPicture();
+    auto start = std::chrono::steady_clock::now();
+    image->SetFileName(file.windowsPath);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
 
   void Picture() {
@@ -124,39 +158,50 @@ private:
     if (value.empty() || !Find("BackgroundImage", "Image", value, Severity::Error,
                                StartupBox("Cannot open file D:\\" + value), file))
       return;
-    // A control of the menu's own, set up as the window's is.
-    TJPEGImage image;
-    image.SetAutoSize(true);
-    image.SetNumOfColors(design_.NumOfColors());
-    image.SetDCTMethod(design_.DCTMethod());
-    image.SetDither(design_.Dither());
-    image.SetFastProcessing(design_.FastProcessing());
-    image.SetGrayScale(design_.GrayScale());
-    image.SetNoSmooth(design_.NoSmooth());
-    image.SetOnePass(design_.OnePass());
+    auto image = DesignPicture();
     platform::ResetPeakResident();
     auto before = platform::ResidentBytes();
     auto start = std::chrono::steady_clock::now();
     try {
-      image.SetFileName(file.windowsPath);
+      image->SetFileName(file.windowsPath);
     } catch (const platform::EFOpenError& error) {
       Add(Severity::Error, "file-unreadable", "BackgroundImage", "Image", ShownName(file), "cannot be read: " + StartupBox(error.what()));
       return;
     } catch (const EJPEGException& error) {
       std::string flaw = error.what();
-      std::string message = flaw + ": the menu's decoder stops at the first warning of the library, so " +
-                            StartupBox(flaw);
-      if (OtherDecodersShow(image.JpegData())) message += " (decoders that forgive this flaw show the picture)";
+      std::string hint = PictureHint(image->JpegData());
+      std::string message;
+      if (!hint.empty())
+        message = flaw + " (" + hint + "): " + StartupBox(flaw);
+      else if (OtherDecodersShow(image->JpegData()))
+        message = flaw + ": the menu's decoder stops at the first warning of the library, so " + StartupBox(flaw) +
+                  " (decoders that forgive this flaw show the picture)";
+      else
+        message = flaw + ": " + StartupBox(flaw);
       Add(Severity::Error, "picture-flaw", "BackgroundImage", "Image", ShownName(file), message);
       return;
     }
-    auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     auto peak = platform::PeakResidentBytes();
-    std::string message = std::to_string(image.width()) + " x " + std::to_string(image.height()) +
-                          ", decoded as the menu decodes it in " + std::to_string(static_cast<long>(elapsed + 0.5)) +
-                          " ms";
-    if (before && peak && *peak >= *before) message += ", needing " + Mebibytes(*peak - *before) + " more memory at its peak";
+    // Whether a decode is slow decides a warning, so a chance delay (a busy
+    // machine) must not decide it: a decode slower than the limit by less than
+    // twice is tried twice more and judged by its fastest time.
+    double fastest = elapsed;
+    const double limit = options_.decodeLimitMs;
+    for (int again = 0; again < 2 && fastest > limit && fastest < 2 * limit; ++again)
+      fastest = std::min(fastest, DecodeTime(file));
+    std::string message = std::to_string(image->width()) + " x " + std::to_string(image->height()) +
+                          ", decoded as the menu decodes it";
+    if (options_.timings) {
+      message += " in " + Milliseconds(elapsed) + " on this machine";
+      if (before && peak && *peak >= *before) message += ", needing " + Mebibytes(*peak - *before) + " more memory at its peak";
+    }
     Add(Severity::Note, "picture", "BackgroundImage", "Image", ShownName(file), message);
+    if (fastest > limit)
+      Add(Severity::Warning, "picture-slow", "BackgroundImage", "Image", ShownName(file),
+          "decoding it as the menu does takes longer than " + std::to_string(options_.decodeLimitMs) +
+              " ms on this machine" + (options_.timings ? " (" + Milliseconds(fastest) + ")" : std::string()) +
+              ": the player sees nothing of the menu until it is done");
   }
 
   void Cursor() {
@@ -208,13 +253,60 @@ private:
 
   const Disc& disc_;
   const TJPEGImage& design_;
+  const CheckOptions& options_;
   std::vector<Finding> out_;
 };
 
 } // namespace
 
-std::vector<Finding> CheckFiles(const Disc& disc, const TJPEGImage& design) {
-  return FileChecks(disc, design).Run();
+std::vector<Finding> CheckFiles(const Disc& disc, const TJPEGImage& design, const CheckOptions& options) {
+  return FileChecks(disc, design, options).Run();
+}
+
+namespace {
+
+bool StartsWith(std::span<const std::uint8_t> bytes, std::string_view magic, std::size_t at = 0) {
+  return bytes.size() >= at + magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin() + static_cast<long>(at),
+                                                         [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+}
+
+// The number of colour components in a JPEG's frame header; 0 when none is found.
+int JpegComponents(std::span<const std::uint8_t> bytes) {
+  std::size_t at = 2;  // past SOI
+  while (at + 4 <= bytes.size()) {
+    if (bytes[at] != 0xFF) return 0;
+    std::uint8_t marker = bytes[at + 1];
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    std::size_t length = std::size_t{bytes[at + 2]} << 8 | bytes[at + 3];
+    bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) return at + 9 < bytes.size() && length >= 8 ? bytes[at + 9] : 0;
+    if (marker == 0xDA || length < 2) return 0;  // scan data before any frame header
+    at += 2 + length;
+  }
+  return 0;
+}
+
+} // namespace
+
+std::string PictureHint(std::span<const std::uint8_t> bytes) {
+  struct Kind {
+    std::string_view magic;
+    std::size_t at;
+    const char* name;
+  };
+  using namespace std::string_view_literals;
+  static constexpr Kind kKinds[] = {
+      {"\x89PNG\r\n\x1a\n"sv, 0, "a PNG"}, {"GIF87a"sv, 0, "a GIF"}, {"GIF89a"sv, 0, "a GIF"},
+      {"BM"sv, 0, "a BMP"},                 {"II*\0"sv, 0, "a TIFF"}, {"MM\0*"sv, 0, "a TIFF"},
+      {"WEBP"sv, 8, "a WebP"},              {"\0\0\0\x0cjP  "sv, 0, "a JPEG 2000"},
+  };
+  for (const Kind& kind : kKinds)
+    if (StartsWith(bytes, kind.magic, kind.at)) return std::string("this is ") + kind.name + " picture; save it as JPEG";
+  if (StartsWith(bytes, "\xFF\xD8") && JpegComponents(bytes) == 4) return "saved as CMYK; save it as RGB";
+  return {};
 }
 
 } // namespace disccheck

@@ -1,9 +1,12 @@
 #pragma once
 // The files Install.Ini names, found and read as the menu finds and reads them.
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "disccheck/checkoptions.h"
 #include "disccheck/finding.h"
 #include "disccheck/inicheck.h"
 
@@ -16,6 +19,7 @@ struct Disc {
   std::filesystem::path folder;  // the host folder of the disc (drive D:)
   std::string iniName;           // Install.Ini as the disc spells it
   const IniIndex* ini = nullptr; // null when the disc has no Install.Ini
+  bool plainNames = false;       // an ISO 9660 image with neither Joliet nor Rock Ridge names
 };
 
 // A file named relative to the program folder, as the menu finds it.
@@ -34,8 +38,13 @@ std::string ShownName(const DiscFile& file);
 
 // Image, Cursor, Icon, Diz, Nfo and Rar: missing, a folder, or in another letter
 // case than written; the picture decoded with the options of `design` (the
-// window's picture control) exactly as the menu decodes it, with its time and
-// memory; a cursor or an icon the menu cannot read.
-std::vector<Finding> CheckFiles(const Disc& disc, const TJPEGImage& design);
+// window's picture control) exactly as the menu decodes it, slower than the
+// options' limit, with its time and memory when they ask for timings; a cursor or
+// an icon the menu cannot read.
+std::vector<Finding> CheckFiles(const Disc& disc, const TJPEGImage& design, const CheckOptions& options);
+
+// How to mend a picture the menu cannot decode, when its bytes tell ("this is a
+// PNG; save it as JPEG"); empty otherwise.
+std::string PictureHint(std::span<const std::uint8_t> bytes);
 
 } // namespace disccheck

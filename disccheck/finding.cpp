@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <array>
+#include <map>
+#include <tuple>
 
 #include "cdmenu/config/keys.h"
 
@@ -30,27 +32,20 @@ const char* SeverityName(Severity severity) {
   return "";
 }
 
-void FindingList::Add(Finding f) {
-  std::string section = IsIniSection(f.section) ? f.section : std::string();
-  if (++counts_[{f.area, f.rule, f.file, section, f.severity}] <= kShownPerGroup) kept_.push_back(std::move(f));
-}
-
 void FindingList::Add(std::vector<Finding> findings) {
   for (Finding& f : findings) Add(std::move(f));
 }
 
 std::vector<Finding> FindingList::Take(bool byLine) {
-  std::vector<Finding> out = std::move(kept_);
+  std::vector<Finding> out = std::move(all_);
+  all_.clear();
   if (byLine) std::stable_sort(out.begin(), out.end(), [](const Finding& a, const Finding& b) { return a.line < b.line; });
-  for (const auto& [group, count] : counts_) {
-    if (count <= kShownPerGroup) continue;
-    const auto& [area, rule, file, section, severity] = group;
-    out.push_back({area, severity, "more", file, 0, section, "", "",
-                   std::to_string(count - kShownPerGroup) + " more like the ones above (" + rule + "), not shown"});
-  }
-  kept_.clear();
-  counts_.clear();
   return out;
+}
+
+std::vector<Finding> ReportOrder(std::vector<Finding> findings) {
+  std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) { return a.area < b.area; });
+  return findings;
 }
 
 std::string FindingText(const Finding& f) {
@@ -62,6 +57,17 @@ std::string FindingText(const Finding& f) {
   if (!f.item.empty()) subject += (subject.empty() ? "" : " ") + f.item;
   if (!subject.empty()) text += subject + ": ";
   return text + f.message;
+}
+
+std::string QuotedValue(std::string_view text) {
+  std::size_t characters = 0, cut = text.size();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;  // inside a character
+    if (characters == kQuotedCharacters) cut = i;
+    ++characters;
+  }
+  if (characters <= kQuotedCharacters) return Quoted(text);
+  return Quoted(std::string(text.substr(0, cut)) + "...") + " (" + std::to_string(characters) + " characters)";
 }
 
 namespace {
@@ -79,14 +85,26 @@ std::string Counted(int n, const char* what) {
 } // namespace
 
 std::string TextReport(const std::vector<Finding>& findings) {
+  using Group = std::tuple<std::string, std::string, std::string, Severity>;  // rule, file, section, severity
   std::string out;
   for (Area area : {Area::InstallIni, Area::Layout, Area::Files, Area::Archive, Area::Launcher}) {
     bool heading = false;
+    std::map<Group, std::size_t> counts;
+    std::vector<Group> folded;  // in the order their first finding came
     for (const Finding& f : findings) {
       if (f.area != area) continue;
       if (!heading) out += std::string(out.empty() ? "" : "\n") + "== " + AreaName(area) + " ==\n";
       heading = true;
-      out += std::string(SeverityName(f.severity)) + ": " + FindingText(f) + "\n";
+      Group group{f.rule, f.file, IsIniSection(f.section) ? f.section : std::string(), f.severity};
+      std::size_t count = ++counts[group];
+      if (count == kShownPerGroup + 1) folded.push_back(group);
+      if (count <= kShownPerGroup) out += std::string(SeverityName(f.severity)) + ": " + FindingText(f) + "\n";
+    }
+    for (const Group& group : folded) {
+      const auto& [rule, file, section, severity] = group;
+      Finding sum{area, severity, rule, file, 0, section, "", "",
+                  std::to_string(counts[group] - kShownPerGroup) + " more like the ones above (" + rule + "), not shown"};
+      out += std::string(SeverityName(severity)) + ": " + FindingText(sum) + "\n";
     }
   }
   auto counts = Counts(findings);
@@ -98,7 +116,7 @@ std::string TextReport(const std::vector<Finding>& findings) {
 std::string JsonReport(const std::vector<Finding>& findings, const std::string& disc) {
   auto text = [](const std::string& s) { return QString::fromStdString(s); };
   QJsonArray list;
-  for (const Finding& f : findings) {
+  for (const Finding& f : ReportOrder(findings)) {
     QJsonObject item{{"area", AreaName(f.area)}, {"severity", SeverityName(f.severity)}, {"rule", text(f.rule)},
                      {"message", text(f.message)}, {"text", text(FindingText(f))}};
     if (!f.file.empty()) item["file"] = text(f.file);

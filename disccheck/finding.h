@@ -1,10 +1,8 @@
 #pragma once
 // One thing the disc checker has to say, and the ways it is told: one line each,
 // grouped by area, or JSON for scripts.
-#include <map>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 namespace disccheck {
@@ -26,31 +24,36 @@ struct Finding {
   std::string message;
 };
 
-// Findings as they are found. A flood of one kind (a hostile Install.Ini) is cut
-// short: beyond kShownPerGroup findings of one rule and severity about one file
-// (and one section the menu reads), the rest are only counted and summed up in
-// one finding of that severity at the end, so the exit status stays the same.
+// Findings as they are found.
 class FindingList {
 public:
-  static constexpr std::size_t kShownPerGroup = 25;
-  void Add(Finding finding);
+  void Add(Finding finding) { all_.push_back(std::move(finding)); }
   void Add(std::vector<Finding> findings);
-  // The findings kept, in the order they came (or by line), then the sums.
+  // Every finding, in the order they came (or by line, keeping that order for
+  // findings of one line).
   std::vector<Finding> Take(bool byLine = false);
 
 private:
-  std::vector<Finding> kept_;
-  std::map<std::tuple<Area, std::string, std::string, std::string, Severity>, std::size_t> counts_;
+  std::vector<Finding> all_;
 };
 
 // "Install.Ini:12: [Install] FontColour: unknown key (did you mean FontColor?)"
 std::string FindingText(const Finding& finding);
 
+// The order both reports list findings in: grouped by area in the order of Area,
+// keeping their order within an area.
+std::vector<Finding> ReportOrder(std::vector<Finding> findings);
+
 // The findings as the report prints them: grouped by area, each line the severity
-// and the finding's text, then a count. Findings keep their order within an area.
+// and the finding's text, then the counts of all of them. A flood of one kind (a
+// hostile Install.Ini) is cut short: beyond kShownPerGroup findings of one rule and
+// severity about one file (and one section the menu reads), the rest are summed up
+// in one line at the end of their area.
+constexpr std::size_t kShownPerGroup = 25;
 std::string TextReport(const std::vector<Finding>& findings);
 
-// The same as a JSON document: {"disc", "errors", "warnings", "notes", "findings": [...]}.
+// The same as a JSON document: {"disc", "errors", "warnings", "notes", "findings":
+// [...]}, every finding listed, in the text report's order.
 std::string JsonReport(const std::vector<Finding>& findings, const std::string& disc);
 
 // 0 when nothing is worse than a note, 1 with warnings, 2 with errors.
@@ -58,6 +61,11 @@ int ExitStatus(const std::vector<Finding>& findings);
 
 // Text in double quotes, as findings quote what the disc holds and the menu shows.
 inline std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// The same for a value of any length: UTF-8 text past kQuotedCharacters characters
+// is cut, and its length told ("\"000000...\" (1102 characters)").
+constexpr std::size_t kQuotedCharacters = 40;
+std::string QuotedValue(std::string_view text);
 
 const char* AreaName(Area area);
 const char* SeverityName(Severity severity);

@@ -7,6 +7,7 @@
 #include "cdmenu/config/values.h"
 #include "disccheck/nearmiss.h"
 #include "platform/casefold.h"
+#include "platform/text_encoding.h"
 
 namespace disccheck {
 
@@ -116,6 +117,45 @@ std::string NotAnInteger(const std::string& text) {
   return "not an integer";
 }
 
+// A character that does not show in an editor, or shows as a blank the reader
+// does not drop, at `at` of the UTF-8 text: its name, and its length in bytes.
+struct Invisible {
+  const char* name;
+  const char* code;
+  std::string_view utf8;
+};
+constexpr Invisible kInvisibles[] = {
+    {"no-break space", "U+00A0", "\xC2\xA0"},       {"soft hyphen", "U+00AD", "\xC2\xAD"},
+    {"zero-width space", "U+200B", "\xE2\x80\x8B"}, {"left-to-right mark", "U+200E", "\xE2\x80\x8E"},
+    {"right-to-left mark", "U+200F", "\xE2\x80\x8F"}, {"figure space", "U+2007", "\xE2\x80\x87"},
+    {"narrow no-break space", "U+202F", "\xE2\x80\xAF"}, {"word joiner", "U+2060", "\xE2\x81\xA0"},
+    {"ideographic space", "U+3000", "\xE3\x80\x80"}, {"byte-order mark", "U+FEFF", "\xEF\xBB\xBF"},
+};
+
+// " (a no-break space, U+00A0, follows "clRed": remove it)" for the first such
+// character in a value; empty when there is none.
+std::string InvisibleHint(const std::string& value) {
+  for (std::size_t at = 0; at < value.size(); ++at) {
+    for (const Invisible& invisible : kInvisibles) {
+      if (value.compare(at, invisible.utf8.size(), invisible.utf8) != 0) continue;
+      std::string before = value.substr(0, at), after = value.substr(at + invisible.utf8.size());
+      std::string where = !before.empty() ? "follows " + QuotedValue(before) : "comes before " + QuotedValue(after);
+      if (before.empty() && after.empty()) where = "is the whole value";
+      return std::string(" (a ") + invisible.name + ", " + invisible.code + ", " + where + ": remove it)";
+    }
+  }
+  return {};
+}
+
+// "#800080", a colour or number as the web writes it: its digits, else empty.
+std::string HashHex(const std::string& value) {
+  if (value.size() < 2 || value[0] != '#') return {};
+  bool hex = std::all_of(value.begin() + 1, value.end(), [](char c) {
+    return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
+  });
+  return hex ? value.substr(1) : std::string();
+}
+
 // Findings about the value the menu takes for a known key.
 void CheckValue(const IniKey& key, const std::string& value, Finding base, FindingList& out) {
   auto add = [&](Severity severity, const char* rule, std::string message) {
@@ -135,7 +175,11 @@ void CheckValue(const IniKey& key, const std::string& value, Finding base, Findi
   case IniType::FontStyle: {
     auto number = ParseIntValue(value);
     if (!number) {
-      add(Severity::Warning, "not-an-integer", NotAnInteger(value) + " (" + Quoted(value) + "): " + DefaultText(key));
+      std::string hint = InvisibleHint(value);
+      if (std::string hex = HashHex(value); !hex.empty())
+        hint = " (hexadecimal is written with \"$\": did you mean $" + hex + "?)";
+      add(Severity::Warning, "not-an-integer",
+          NotAnInteger(value) + " (" + QuotedValue(value) + ")" + hint + ": " + DefaultText(key));
       return;
     }
     unsigned code = static_cast<std::uint32_t>(*number) & 0xFF;
@@ -148,7 +192,17 @@ void CheckValue(const IniKey& key, const std::string& value, Finding base, Findi
     if (ColorNameToValue(value)) return;
     std::string hint;
     auto names = ColourNames();
-    if (auto number = ParseIntValue(value)) {
+    if (std::string hex = HashHex(value); hex.size() == 6) {
+      // #RRGGBB: red first, where a colour value keeps it in the low byte.
+      TColor rgb = static_cast<TColor>(std::stoul(hex, nullptr, 16));
+      TColor colour = (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
+      for (const auto& [name, named] : ColorNames())
+        if (named == colour) hint = std::string(name);
+      hint = " (a colour as the web writes it; only the sixteen names are accepted" +
+             (hint.empty() ? std::string(")") : ": did you mean " + hint + "?)");
+    } else if (std::string invisible = InvisibleHint(value); !invisible.empty()) {
+      hint = invisible;
+    } else if (auto number = ParseIntValue(value)) {
       for (const auto& [name, colour] : ColorNames())
         if (colour == static_cast<TColor>(*number)) hint = std::string(name);
       hint = hint.empty() ? " (numbers are not accepted)" : " (numbers are not accepted; did you mean " + hint + "?)";
@@ -158,7 +212,7 @@ void CheckValue(const IniKey& key, const std::string& value, Finding base, Findi
         if (near.empty() && platform::EqualsIgnoringAsciiCase(name, "cl" + value)) near = std::string(name);  // "Red" for clRed
       if (!near.empty()) hint = " (did you mean " + near + "?)";
     }
-    add(Severity::Warning, "not-a-colour", "not one of the sixteen colours: " + Quoted(value) + hint + "; " + DefaultText(key));
+    add(Severity::Warning, "not-a-colour", "not one of the sixteen colours: " + QuotedValue(value) + hint + "; " + DefaultText(key));
     return;
   }
   case IniType::FontName:
@@ -246,8 +300,31 @@ void CheckSection(const platform::ProfileScan& scan, const ProfileScanSection& s
 
 } // namespace
 
-std::vector<Finding> CheckInstallIni(const platform::ProfileScan& scan, const std::string& fileName) {
+bool LooksLikeUtf16WithoutMark(std::span<const char> bytes) {
+  if (platform::Utf16ByteOrderMark(std::string_view(bytes.data(), bytes.size())) != platform::Utf16Order::None)
+    return false;
+  // The first few thousand characters tell.
+  std::size_t pairs = std::min<std::size_t>(bytes.size() / 2, 4096);
+  if (pairs < 2) return false;
+  std::size_t zeroEven = 0, zeroOdd = 0;
+  for (std::size_t i = 0; i < pairs; ++i) {
+    zeroEven += bytes[2 * i] == 0;
+    zeroOdd += bytes[2 * i + 1] == 0;
+  }
+  auto most = [&](std::size_t n) { return n * 10 >= pairs * 9; };
+  auto few = [&](std::size_t n) { return n * 10 <= pairs; };
+  return (most(zeroOdd) && few(zeroEven)) || (most(zeroEven) && few(zeroOdd));
+}
+
+std::vector<Finding> CheckInstallIni(std::span<const char> bytes, const platform::ProfileScan& scan,
+                                     const std::string& fileName) {
   FindingList out;
+  if (LooksLikeUtf16WithoutMark(bytes)) {
+    out.Add({Area::InstallIni, Severity::Error, "utf16-without-mark", fileName, 0, "", "", "",
+             "UTF-16 without a byte-order mark: the menu reads nothing from it; save it with a BOM, or as ANSI or "
+             "UTF-8"});
+    return out.Take();
+  }
   out.Add({Area::InstallIni, Severity::Note, "encoding", fileName, 0, "", "", "", EncodingText(scan.encoding)});
   if (scan.encoding == platform::ProfileEncoding::Windows1252 && scan.utf8CharactersBefore > 0)
     out.Add({Area::InstallIni, Severity::Warning, "mixed-encoding", fileName, scan.notUtf8Line, "", "", "",

@@ -2,6 +2,7 @@
 // Install.Ini as the menu reads it: what the profile reader makes of each line,
 // and what the menu's typed readers make of each value.
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,13 @@ private:
 
 // Encoding, stray lines, unknown and repeated sections and keys, keys past the
 // key list, cut values, and values that fall back to their default and why.
-std::vector<Finding> CheckInstallIni(const platform::ProfileScan& scan, const std::string& fileName);
+// `bytes` is the file as read, `scan` what the profile reader makes of it.
+std::vector<Finding> CheckInstallIni(std::span<const char> bytes, const platform::ProfileScan& scan,
+                                     const std::string& fileName);
+
+// Whether the bytes look like UTF-16 text without a byte-order mark (every other
+// byte zero, as ASCII text in UTF-16 is), which the profile reader takes for
+// bytes of another encoding.
+bool LooksLikeUtf16WithoutMark(std::span<const char> bytes);
 
 } // namespace disccheck

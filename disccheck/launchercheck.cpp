@@ -40,6 +40,10 @@ std::vector<Finding> CheckLauncher(const Disc& disc) {
     add(Severity::Warning, "no-setup", kSetup,
         "not on the disc: where DirectX is missing or old, dxcheck reports that the installation failed "
         "and starts the game without it");
+  if (game.isFile && setup.isFile)
+    add(Severity::Note, "launcher", "",
+        "dxcheck finds the game, " + game.onDisc + ", and the DirectX setup, " + setup.onDisc + ", where it looks for "
+        "them");
   return out;
 }
 

@@ -1,11 +1,16 @@
 #include "disccheck/layoutcheck.h"
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <algorithm>
+#include <cstdio>
 
+#include "cdmenu/config/buttons.h"
+#include "cdmenu/config/values.h"
 #include "cdmenu/jpeg/jpegimage.h"
 #include "cdmenu/menu/colorpanel.h"
 #include "cdmenu/menu/mainform.h"
@@ -14,16 +19,40 @@ namespace disccheck {
 
 std::vector<MenuButton> MenuButtons(TMainForm& form) {
   std::vector<MenuButton> buttons;
-  for (const char* section : {"Install", "Nfo", "Diz", "Quit"})
-    buttons.push_back({section, form.findChild<TColorPanel*>(QString(section) + "Button")});
+  for (const MenuButtonRow& row : MenuButtonsTopDown())
+    buttons.push_back({row.section.data(),
+                       form.findChild<TColorPanel*>(QString::fromStdString(MenuButtonObjectName(row.section)))});
   return buttons;
+}
+
+QPoint HoverPoint(const TColorPanel& button) {
+  return button.mapTo(button.window(), QPoint(button.width() / 2, button.height() / 2));
+}
+
+void HoverButton(TColorPanel& button) {
+  QPointF inside(button.width() / 2, button.height() / 2);
+  QEnterEvent enter(inside, QPointF(HoverPoint(button)), button.mapToGlobal(inside));
+  QApplication::sendEvent(&button, &enter);
+}
+
+void LeaveButton(TColorPanel& button) {
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&button, &leave);
 }
 
 namespace {
 
-constexpr std::string_view kCreationOrder[] = {"Quit", "Diz", "Install", "Nfo"};
+std::string Quoted(const QString& text) { return QuotedValue(text.toStdString()); }
 
-std::string Quoted(const QString& text) { return disccheck::Quoted(text.toStdString()); }
+// "clNavy", or the colour's value when it is none of the sixteen.
+std::string ColourName(const QColor& colour) {
+  TColor value = FromQColor(colour);
+  for (const auto& [name, named] : ColorNames())
+    if (named == value) return std::string(name);
+  char text[16];
+  std::snprintf(text, sizeof text, "$%06X", value);
+  return text;
+}
 
 std::string Size(const QSize& size) {
   return std::to_string(size.width()) + " x " + std::to_string(size.height());
@@ -48,16 +77,21 @@ int CaptionWidth(const QFont& font, const QString& caption) {
   return QFontMetrics(font).boundingRect(QRect(), Qt::TextSingleLine | Qt::TextShowMnemonic, caption).width();
 }
 
+// Whether two colours look the same on the screen.
+bool SameColour(const QColor& a, const QColor& b) { return a.rgb() == b.rgb(); }
+
 class LayoutChecks {
 public:
-  LayoutChecks(TMainForm& form, const Disc& disc) : form_(form), disc_(disc) {}
+  LayoutChecks(TMainForm& form, const Disc& disc, const ScreenSize& screen)
+      : form_(form), disc_(disc), screen_(screen) {}
 
   std::vector<Finding> Run() {
-    Window();
     auto buttons = MenuButtons(form_);
+    Window(buttons);
     for (const MenuButton& button : buttons) Button(button);
     for (std::size_t i = 0; i < buttons.size(); ++i)
       for (std::size_t j = i + 1; j < buttons.size(); ++j) Overlap(buttons[i], buttons[j]);
+    for (const MenuButton& button : buttons) CaptionColours(button);
     Labels();
     Fonts(buttons);
     return std::move(out_);
@@ -70,37 +104,75 @@ private:
     out_.push_back({area, severity, rule, disc_.iniName, line, section, key, "", std::move(message)});
   }
 
+  // Of keys that together cause a finding, the first the file gives (the one to
+  // point at), else the first.
+  std::string Written(const std::string& section, std::initializer_list<const char*> keys) const {
+    for (const char* key : keys)
+      if (disc_.ini && disc_.ini->Used(section, key)) return key;
+    return *keys.begin();
+  }
+
   QRect Client() const { return QRect(QPoint(0, 0), form_.size()); }
   QRect Bar() const { return form_.findChild<QWidget*>("BottomPanel")->geometry(); }
 
-  void Window() {
+  void Window(const std::vector<MenuButton>& buttons) {
     auto* picture = form_.findChild<TJPEGImage*>("BackgroundImage");
     std::string size = Size(form_.size());
-    if (picture && !picture->picture().isNull())
+    const bool hasPicture = picture && !picture->picture().isNull();
+    if (hasPicture)
       Add(Area::Layout, Severity::Note, "window-size", "BackgroundImage", "Image",
           "the window is " + size + ": the picture's " + Size(picture->size()) + " and the 17-pixel bar below it");
     else
       Add(Area::Layout, Severity::Note, "window-size", "BackgroundImage", "", "the window is " + size + ", white, without a picture");
+    // A window larger than the screen opens at its top left corner, so what lies
+    // beyond the screen's right and bottom edges is out of sight.
+    QRect seen(0, 0, screen_.width, screen_.height);
+    if (form_.width() <= seen.width() && form_.height() <= seen.height()) return;
+    std::string message = "the window is " + size + ", larger than a " + std::to_string(screen_.width) + " x " +
+                          std::to_string(screen_.height) + " screen: it opens at the screen's top left corner and ";
+    std::vector<std::string> wholly, partly;
+    auto sort = [&](const QRect& r, std::string name) {
+      if (r.isEmpty() || !Client().intersects(r) || seen.contains(r)) return;
+      (seen.intersects(r) ? partly : wholly).push_back(std::move(name));
+    };
+    sort(Bar(), "the bottom bar");
+    for (const MenuButton& button : buttons) sort(button.panel->geometry(), std::string("the ") + button.section + " button");
+    auto lie = [](const std::vector<std::string>& names) {
+      std::string list;
+      for (std::size_t i = 0; i < names.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+      return list + (names.size() == 1 ? " lies" : " lie");
+    };
+    if (!wholly.empty()) message += lie(wholly) + " out of sight";
+    if (!partly.empty()) message += (wholly.empty() ? "" : ", and ") + lie(partly) + " partly out of sight";
+    if (wholly.empty() && partly.empty()) message += "its right and bottom parts lie out of sight";
+    Add(Area::Layout, Severity::Warning, "window-too-large", "BackgroundImage", hasPicture ? "Image" : "", message);
   }
 
   void Button(const MenuButton& button) {
     QRect r = button.panel->geometry();
     const std::string section = button.section;
     if (r.width() <= 0 || r.height() <= 0) {
-      Add(Area::Layout, Severity::Error, "button-invisible", section, "", "the button is " + Size(r.size()) + ": the player cannot see it");
+      Add(Area::Layout, Severity::Error, "button-invisible", section, r.width() <= 0 ? "Width" : "Height",
+          "the button is " + Size(r.size()) + ": the player cannot see it");
       return;
     }
-    if (!Client().intersects(r)) {
-      Add(Area::Layout, Severity::Error, "button-outside", section, "",
+    // The key to point at: the button's place across when it leaves the window
+    // sideways, else its place down.
+    QRect client = Client();
+    bool across = r.left() < client.left() || r.right() > client.right();
+    std::string placeKey = across ? Written(section, {"Left", "Width"}) : Written(section, {"Top", "Height"});
+    if (!client.intersects(r)) {
+      Add(Area::Layout, Severity::Error, "button-outside", section, placeKey,
           "the button (" + Position(r) + ") lies outside the " + Size(form_.size()) +
               " window: the player cannot see it");
       return;
     }
-    if (!Client().contains(r))
-      Add(Area::Layout, Severity::Warning, "button-partly-outside", section, "",
+    if (!client.contains(r))
+      Add(Area::Layout, Severity::Warning, "button-partly-outside", section, placeKey,
           "the button (" + Position(r) + ") reaches outside the " + Size(form_.size()) + " window");
     if (r.intersects(Bar()))
-      Add(Area::Layout, Severity::Warning, "button-on-bar", section, "",
+      Add(Area::Layout, Severity::Warning, "button-on-bar", section, Written(section, {"Top", "Height"}),
           "the button (" + Position(r) + ") covers part of the bottom bar, which starts at y " +
               std::to_string(Bar().y()));
     QString caption = button.panel->Caption();
@@ -120,14 +192,34 @@ private:
   void Overlap(const MenuButton& a, const MenuButton& b) {
     QRect ra = a.panel->geometry(), rb = b.panel->geometry();
     if (ra.isEmpty() || rb.isEmpty() || !ra.intersects(rb)) return;
-    // The window creates Quit, Diz, Install, Nfo in that order; the later lies on top.
-    auto order = [](std::string_view section) {
-      return std::find(std::begin(kCreationOrder), std::end(kCreationOrder), section) - std::begin(kCreationOrder);
-    };
+    // Of two buttons the one the window creates later lies on top.
+    auto order = [](std::string_view section) { return FindMenuButton(section) - kMenuButtons.data(); };
     const char* top = order(a.section) > order(b.section) ? a.section : b.section;
-    Add(Area::Layout, Severity::Warning, "buttons-overlap", a.section, "",
+    Add(Area::Layout, Severity::Warning, "buttons-overlap", a.section, Written(a.section, {"Top", "Left"}),
         std::string("the button overlaps the ") + b.section + " button (" + Position(rb) + "); " + top +
             " lies on top");
+  }
+
+  // A caption drawn in its button's own colour cannot be read, at rest or under
+  // the pointer (the window's own hover handler sets the colours).
+  void CaptionColours(const MenuButton& button) {
+    TColorPanel& panel = *button.panel;
+    if (panel.Caption().isEmpty() || panel.geometry().isEmpty()) return;
+    const std::string section = button.section;
+    if (SameColour(panel.Color(), panel.FontColor())) {
+      Add(Area::Layout, Severity::Warning, "caption-invisible", section, Written(section, {"FontColor", "Color"}),
+          "the caption " + Quoted(panel.Caption()) + " has its button's colour, " + ColourName(panel.Color()) +
+              ": the player cannot see it");
+      return;
+    }
+    HoverButton(panel);
+    QColor colour = panel.Color(), fontColour = panel.FontColor();
+    LeaveButton(panel);
+    if (SameColour(colour, fontColour))
+      Add(Area::Layout, Severity::Warning, "caption-invisible", section,
+          Written(section, {"MouseFontColor", "MouseColor"}),
+          "under the pointer the caption " + Quoted(panel.Caption()) + " has its button's colour, " +
+              ColourName(colour) + ": the player cannot see it there");
   }
 
   void Labels() {
@@ -135,8 +227,13 @@ private:
     auto* editor = form_.findChild<QLabel*>("EditorName");
     if (!game || !editor) return;
     QRect bar(QPoint(0, 0), Bar().size());
+    QColor barColour = form_.findChild<QWidget*>("BottomPanel")->palette().color(QPalette::Window);
     for (auto [label, section] : {std::pair{game, "GameName"}, std::pair{editor, "Editorname"}}) {
       if (label->text().isEmpty()) continue;
+      if (SameColour(label->palette().color(QPalette::WindowText), barColour))
+        Add(Area::Layout, Severity::Warning, "caption-invisible", section, "FontColor",
+            "the label " + Quoted(label->text()) + " has the bar's colour, " + ColourName(barColour) +
+                ": the player cannot see it");
       if (!bar.contains(label->geometry()))
         Add(Area::Layout, Severity::Warning, "label-past-bar", section, "Caption",
             "the label " + Quoted(label->text()) + " is " + std::to_string(label->width()) + " pixels wide in " +
@@ -180,11 +277,14 @@ private:
 
   TMainForm& form_;
   const Disc& disc_;
+  const ScreenSize& screen_;
   std::vector<Finding> out_;
 };
 
 } // namespace
 
-std::vector<Finding> CheckLayout(TMainForm& form, const Disc& disc) { return LayoutChecks(form, disc).Run(); }
+std::vector<Finding> CheckLayout(TMainForm& form, const Disc& disc, const ScreenSize& screen) {
+  return LayoutChecks(form, disc, screen).Run();
+}
 
 } // namespace disccheck

@@ -2,8 +2,10 @@
 // will make of a disc folder.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QRegularExpression>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "disccheck/disccheck.h"
 #include "platform/console.h"
@@ -20,6 +22,19 @@ void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message) 
   if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << message.toStdString() << "\n";
 }
 
+int Fail(const std::string& message) {
+  std::cerr << "disccheck: " << message << "\n";
+  return kCannotCheck;
+}
+
+// "1024x768" (or with "X" or "×"): a screen's width and height in pixels.
+std::optional<disccheck::ScreenSize> ParseScreen(const QString& text) {
+  static const QRegularExpression form(QStringLiteral("^([1-9][0-9]{0,5})[xX\u00d7]([1-9][0-9]{0,5})$"));
+  auto match = form.match(text);
+  if (!match.hasMatch()) return std::nullopt;
+  return disccheck::ScreenSize{match.captured(1).toInt(), match.captured(2).toInt()};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -33,47 +48,67 @@ int main(int argc, char** argv) {
 
   QCommandLineParser parser;
   parser.setApplicationDescription(
-      "Checks a game disc laid out for cdmenu and dxcheck, and tells everything the menu, the installer and the "
-      "launcher would silently forgive or fail on.\n\n"
+      "Checks a game disc laid out for cdmenu and dxcheck, a disc folder or an ISO 9660 image of one, and tells "
+      "everything the menu, the installer and the launcher would silently forgive or fail on.\n\n"
       "Exit status: 0 when nothing is worse than a note, 1 with warnings, 2 with errors, 3 when the disc could "
-      "not be checked.");
+      "not be checked or the command line cannot be used.");
   parser.addHelpOption();
   parser.addVersionOption();
-  parser.addPositionalArgument("DISC-FOLDER", "the disc's folder, holding Install.Ini (default: the current folder)",
-                               "[DISC-FOLDER]");
+  parser.addPositionalArgument("DISC", "the disc's folder, holding Install.Ini, or an ISO 9660 image of the disc "
+                                       "(default: the current folder)",
+                               "[DISC]");
   QCommandLineOption json("json", "Print the findings as JSON.");
   QCommandLineOption preview("preview", "Also save the menu as the player will see it.", "OUT.png");
   QCommandLineOption hover("hover", "With --preview: the button under the pointer (Install, Nfo, Diz or Quit).",
                            "BUTTON");
-  parser.addOptions({json, preview, hover});
+  QCommandLineOption screen("screen", "The smallest screen the disc is meant for (default: 1024x768); a larger "
+                                      "window is a warning.",
+                            "WxH");
+  QCommandLineOption decodeLimit("decode-limit", "A picture that takes longer to decode on this machine is a "
+                                                 "warning (default: 1000 ms).",
+                                 "MS");
+  QCommandLineOption timings("timings", "Also tell what was measured on this machine: decoding time and memory.");
+  parser.addOptions({json, preview, hover, screen, decodeLimit, timings});
+
+  // A command line that cannot be used is told apart from a disc with errors;
+  // one that can goes on to Qt's own handling of --help, --help-all and --version.
+  if (!parser.parse(QApplication::arguments())) return Fail(parser.errorText().toStdString() + " See --help.");
   parser.process(app);
 
-  auto fail = [](const std::string& message) {
-    std::cerr << "disccheck: " << message << "\n";
-    return kCannotCheck;
-  };
-  const QStringList folders = parser.positionalArguments();
-  if (folders.size() > 1) return fail("give one disc folder (see --help)");
+  const QStringList discs = parser.positionalArguments();
+  if (discs.size() > 1) return Fail("give one disc (see --help)");
   disccheck::CheckOptions options;
   options.previewPath = parser.value(preview).toStdString();
   options.hover = parser.value(hover).toStdString();
-  if (parser.isSet(hover) && options.previewPath.empty()) return fail("--hover goes with --preview");
+  options.timings = parser.isSet(timings);
+  if (parser.isSet(hover) && options.previewPath.empty()) return Fail("--hover goes with --preview");
   if (parser.isSet(hover) && !disccheck::IsButtonName(options.hover))
-    return fail("--hover takes Install, Nfo, Diz or Quit");
+    return Fail("--hover takes Install, Nfo, Diz or Quit");
+  if (parser.isSet(screen)) {
+    auto size = ParseScreen(parser.value(screen));
+    if (!size) return Fail("--screen takes a width and a height in pixels, such as 1024x768");
+    options.screen = *size;
+  }
+  if (parser.isSet(decodeLimit)) {
+    bool ok = false;
+    int limit = parser.value(decodeLimit).toInt(&ok);
+    if (!ok || limit < 1) return Fail("--decode-limit takes a number of milliseconds, such as 1000");
+    options.decodeLimitMs = limit;
+  }
 
   const bool terminal = platform::StandardErrorIsTerminal();
   if (terminal)
     options.progress = [](const std::string& line) { std::cerr << "\r" << line << "\033[K" << std::flush; };
-  std::string folder = folders.isEmpty() ? "." : folders.front().toStdString();
-  disccheck::CheckResult result = disccheck::CheckDisc(folder, options);
+  std::string disc = discs.isEmpty() ? "." : discs.front().toStdString();
+  disccheck::CheckResult result = disccheck::CheckDisc(disc, options);
   if (terminal) std::cerr << "\r\033[K" << std::flush;
 
-  if (!result.error.empty() && result.findings.empty()) return fail(result.error);
+  if (!result.error.empty() && result.findings.empty()) return Fail(result.error);
   if (parser.isSet(json))
-    std::cout << disccheck::JsonReport(result.findings, folder);
+    std::cout << disccheck::JsonReport(result.findings, disc);
   else
     std::cout << disccheck::TextReport(result.findings);
   std::cout.flush();
-  if (!result.error.empty()) return fail(result.error);
+  if (!result.error.empty()) return Fail(result.error);
   return disccheck::ExitStatus(result.findings);
 }

@@ -3,8 +3,6 @@
 #include "platform/registry.h"
 
 #include "platform/casefold.h"
-#include "platform/drives.h"
-#include "platform/hostfiles_internal.h"
 
 namespace platform {
 namespace {
@@ -79,14 +77,6 @@ std::vector<std::pair<std::string, std::string>> RegistryStrings(std::string_vie
     return true;
   });
   return values;
-}
-
-std::optional<std::string> GetRegistryString(std::string_view keyName, std::string_view valueName) {
-  std::string prefix = WinePrefixFolder();
-  if (prefix.empty()) return std::nullopt;
-  auto bytes = ReadWholeHostFile(prefix + "/system.reg");
-  if (!bytes) return std::nullopt;
-  return FindRegistryString(std::string_view(bytes->data(), bytes->size()), keyName, valueName);
 }
 
 } // namespace platform

@@ -80,8 +80,7 @@ DiscFolder EnterDiscFolder(const ProgramInfo& program, std::span<char* const> ar
   std::string windowsFolder = platform::WindowsPath(AbsoluteFolder(*folder));
   if (windowsFolder.empty()) return {{}, FolderError(program, *folder, "no drive holds it")};
   if (windowsFolder.back() != '\\') windowsFolder += '\\';
-  std::uint32_t ini = platform::GetFileAttributes(windowsFolder + "Install.Ini");
-  if (ini == platform::INVALID_FILE_ATTRIBUTES || (ini & platform::FILE_ATTRIBUTE_DIRECTORY))
+  if (!platform::FileExists(windowsFolder + "Install.Ini"))
     return {{}, FolderError(program, *folder, "it holds no Install.Ini")};
   if (!platform::SetCurrentDirectory(windowsFolder))
     return {{}, FolderError(program, *folder, "it cannot be made the current folder")};

@@ -176,7 +176,58 @@ VolumeEnd Walk(Source& source) {
   return VolumeEnd::Unknown;
 }
 
+// RAR 5's main header (the first block) and its extra area: records of size,
+// type and data; the locator (type 1) has flags, and with flag 1 the offset of
+// the quick-open record.
+bool MainHeaderNamesQuickOpen(Source& source) {
+  constexpr std::uint64_t kMain = 1, kHasExtra = 0x0001, kLocator = 1, kQuickOpenOffset = 0x0001;
+  Bytes start = source.Read(0, static_cast<std::size_t>(kSfxLimit + kRar5Signature.size()));
+  std::string_view head(reinterpret_cast<const char*>(start.data()), start.size());
+  std::size_t signature = head.find(kRar5Signature);
+  if (signature == std::string_view::npos) return false;
+  std::uint64_t at = signature + kRar5Signature.size();
+  Bytes b = source.Read(at, 4 + 3 + 0x200);  // CRC, size, and a main header of any sensible length
+  std::size_t p = 4;
+  auto headerSize = Vint(b, p);
+  if (!headerSize || p + *headerSize > b.size()) return false;
+  const std::size_t end = p + static_cast<std::size_t>(*headerSize);
+  b = b.first(end);
+  auto type = Vint(b, p);
+  auto flags = Vint(b, p);
+  if (!type || !flags || *type != kMain || !(*flags & kHasExtra)) return false;
+  auto extraSize = Vint(b, p);
+  if (!extraSize || *extraSize > end - p) return false;
+  std::size_t record = end - static_cast<std::size_t>(*extraSize);
+  while (record < end) {
+    std::size_t q = record;
+    auto size = Vint(b, q);
+    if (!size || *size == 0 || *size > end - q) return false;
+    std::size_t next = q + static_cast<std::size_t>(*size);
+    Bytes fields = b.first(next);
+    auto recordType = Vint(fields, q);
+    if (!recordType) return false;
+    if (*recordType == kLocator) {
+      auto locatorFlags = Vint(fields, q);
+      return locatorFlags && (*locatorFlags & kQuickOpenOffset);
+    }
+    record = next;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool HasQuickOpenRecord(Bytes volume) {
+  MemorySource source(volume);
+  return MainHeaderNamesQuickOpen(source);
+}
+
+bool HasQuickOpenRecordInFile(const std::string& hostPath) {
+  QFile file(QString::fromStdString(hostPath));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  FileSource source(file);
+  return MainHeaderNamesQuickOpen(source);
+}
 
 VolumeEnd CheckVolumeEnd(Bytes volume) {
   MemorySource source(volume);

@@ -22,4 +22,10 @@ VolumeEnd CheckVolumeEnd(std::span<const unsigned char> volume);
 // The same for the file at `hostPath`; Unknown when it cannot be read.
 VolumeEnd CheckVolumeEndOfFile(const std::string& hostPath);
 
+// Whether a RAR 5 archive carries a quick-open record (a copy of member headers
+// at its end, which `rar a` adds unless told -qo-): its main header's locator
+// names one. False for RAR 4, which has none, and for what cannot be read.
+bool HasQuickOpenRecord(std::span<const unsigned char> volume);
+bool HasQuickOpenRecordInFile(const std::string& hostPath);
+
 }  // namespace unrar

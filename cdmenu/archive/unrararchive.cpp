@@ -1,7 +1,6 @@
 // The one source file that sees the UnRAR library's header.
 #include "cdmenu/archive/unrararchive.h"
 
-#define _UNIX
 #include <unrar/dll.hpp>
 
 #include <vector>

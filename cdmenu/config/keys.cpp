@@ -3,45 +3,54 @@
 #include <array>
 #include <vector>
 
+#include "cdmenu/config/buttons.h"
 #include "cdmenu/config/values.h"
 #include "platform/casefold.h"
 
 namespace {
 
+std::string Number(std::int32_t value) { return std::to_string(value); }
+
+std::string ColourName(TColor colour) {
+  for (const auto& [name, value] : ColorNames())
+    if (value == colour) return std::string(name);
+  return {};
+}
+
+// The font of a caption, on a button or on the bar.
+void AddCaptionFont(std::vector<IniKey>& keys, std::string_view section, std::int32_t style) {
+  keys.insert(keys.end(), {{section, "FontColor", IniType::Colour, ColourName(kCaptionFontColor)},
+                           {section, "FontSize", IniType::Integer, Number(kCaptionFontSize)},
+                           {section, "FontName", IniType::FontName, std::string(kCaptionFontName)},
+                           {section, "FontStyle", IniType::FontStyle, Number(style)}});
+}
+
 // A menu button's section: the same twelve keys in each; only Top and Caption
 // differ in their defaults.
-void AddButton(std::vector<IniKey>& keys, std::string_view section, std::string_view top) {
-  keys.insert(keys.end(), {{section, "Left", IniType::Integer, "10"},
-                           {section, "Top", IniType::Integer, top},
-                           {section, "Width", IniType::Integer, "70"},
-                           {section, "Height", IniType::Integer, "20"},
-                           {section, "Color", IniType::Colour, "clWhite"},
-                           {section, "Caption", IniType::Text, section},
-                           {section, "FontColor", IniType::Colour, "clBlack"},
-                           {section, "FontSize", IniType::Integer, "8"},
-                           {section, "FontName", IniType::FontName, "Ms sans serif"},
-                           {section, "FontStyle", IniType::FontStyle, "0"},
-                           {section, "MouseColor", IniType::Colour, ""},
+void AddButton(std::vector<IniKey>& keys, const MenuButtonRow& button) {
+  std::string_view section = button.section;
+  keys.insert(keys.end(), {{section, "Left", IniType::Integer, Number(kButtonLeft)},
+                           {section, "Top", IniType::Integer, Number(button.defaultTop)},
+                           {section, "Width", IniType::Integer, Number(kButtonWidth)},
+                           {section, "Height", IniType::Integer, Number(kButtonHeight)},
+                           {section, "Color", IniType::Colour, ColourName(kButtonColor)},
+                           {section, "Caption", IniType::Text, std::string(section)}});
+  AddCaptionFont(keys, section, kButtonFontStyle);
+  keys.insert(keys.end(), {{section, "MouseColor", IniType::Colour, ""},
                            {section, "MouseFontColor", IniType::Colour, ""}});
 }
 
-void AddLabel(std::vector<IniKey>& keys, std::string_view section, std::string_view style) {
-  keys.insert(keys.end(), {{section, "Caption", IniType::Text, ""},
-                           {section, "FontColor", IniType::Colour, "clBlack"},
-                           {section, "FontSize", IniType::Integer, "8"},
-                           {section, "FontName", IniType::FontName, "Ms sans serif"},
-                           {section, "FontStyle", IniType::FontStyle, style}});
+void AddLabel(std::vector<IniKey>& keys, std::string_view section, std::int32_t style) {
+  keys.push_back({section, "Caption", IniType::Text, ""});
+  AddCaptionFont(keys, section, style);
 }
 
 std::vector<IniKey> MakeKeys() {
   std::vector<IniKey> keys;
-  AddButton(keys, "Install", "10");
-  AddButton(keys, "Nfo", "35");
-  AddButton(keys, "Diz", "60");
-  AddButton(keys, "Quit", "85");
-  AddLabel(keys, "GameName", "10");
-  AddLabel(keys, "Editorname", "0");
-  keys.insert(keys.end(), {{"BottomPanel", "Color", IniType::Colour, "clWhite"},
+  for (const MenuButtonRow& button : MenuButtonsTopDown()) AddButton(keys, button);
+  AddLabel(keys, "GameName", kGameNameFontStyle);
+  AddLabel(keys, "Editorname", kEditorNameFontStyle);
+  keys.insert(keys.end(), {{"BottomPanel", "Color", IniType::Colour, ColourName(kBarColor)},
                            {"BackgroundImage", "Image", IniType::FileName, ""},
                            {"Cursor", "Cursor", IniType::FileName, ""},
                            {"Icon", "Icon", IniType::FileName, ""},

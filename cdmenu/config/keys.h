@@ -4,6 +4,7 @@
 // tools describing a disc work from; the readers themselves are in inifile.h and
 // values.h.
 #include <span>
+#include <string>
 #include <string_view>
 
 enum class IniType {
@@ -23,7 +24,7 @@ struct IniKey {
   std::string_view section;   // spelled as the menu asks for it
   std::string_view key;
   IniType type;
-  std::string_view fallback;  // the default as the file would write it; empty: none
+  std::string fallback;       // the default as the file would write it; empty: none
 };
 
 // In the order a disc's Install.Ini usually lists them.

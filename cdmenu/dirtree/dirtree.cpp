@@ -448,10 +448,7 @@ QIcon Tdirtree::NodeIcon(int image, int selectedImage) {
   return it->second;
 }
 
-bool Tdirtree::DirExists(const std::string& path) {
-  std::uint32_t a = platform::GetFileAttributes(path);
-  return a != platform::INVALID_FILE_ATTRIBUTES && (a & platform::FILE_ATTRIBUTE_DIRECTORY);
-}
+bool Tdirtree::DirExists(const std::string& path) { return platform::DirectoryExists(path); }
 
 // --- Expanding, collapsing, selecting ---
 

@@ -6,10 +6,10 @@
 #include <QShowEvent>
 
 #include "cdmenu/dirtree/dirtree.h"
-#include "cdmenu/install/centering.h"
 #include "cdmenu/install/dialogfont.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
+#include "platform/window.h"
 #include "ui_installdlg.h"
 
 TInstallDlg::TInstallDlg(QWidget* owner) : QDialog(owner), ui_(std::make_unique<Ui::InstallDlg>()) {
@@ -58,10 +58,7 @@ void TInstallDlg::DirTreeChange(Tdirtree*, QTreeWidgetItem*) {
 
 void TInstallDlg::Button1Click() {
   const std::string path = Folder();
-  std::uint32_t attributes = platform::GetFileAttributes(path);
-  if (attributes != platform::INVALID_FILE_ATTRIBUTES &&
-      (attributes & platform::FILE_ATTRIBUTE_DIRECTORY) != 0)
-    return;
+  if (platform::DirectoryExists(path)) return;
   int answer = platform::MessageBox(this, "Directory " + path + " doesn't exist. Create It ?",
                                     "Directory", platform::MB_YESNO | platform::MB_ICONQUESTION);
   if (answer == platform::IDYES) {
@@ -73,6 +70,6 @@ void TInstallDlg::Button1Click() {
 }
 
 void TInstallDlg::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) CenterOnScreen(this);
+  if (!event->spontaneous()) platform::CenterOnScreen(this);
   QDialog::showEvent(event);
 }

@@ -5,9 +5,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "cdmenu/install/centering.h"
 #include "cdmenu/install/dialogfont.h"
 #include "platform/msgbox.h"
+#include "platform/window.h"
 #include "ui_processdlg.h"
 
 TProcessDlg::TProcessDlg(QWidget* owner) : QDialog(owner), ui_(std::make_unique<Ui::ProcessDlg>()) {
@@ -43,6 +43,6 @@ void TProcessDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void TProcessDlg::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) CenterOnScreen(this);
+  if (!event->spontaneous()) platform::CenterOnScreen(this);
   QDialog::showEvent(event);
 }

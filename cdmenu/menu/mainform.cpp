@@ -1,9 +1,8 @@
 #include "cdmenu/menu/mainform.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
+#include <algorithm>
 
 #include "cdmenu/install/runinstall.h"
 #include "cdmenu/jpeg/jpegimage.h"
@@ -14,6 +13,7 @@
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/window.h"
 #include "ui_mainform.h"
 
 namespace {
@@ -36,8 +36,8 @@ void SetFontSize(QFont& font, std::int32_t size) {
 
 // Size, typeface and style of a caption's font from its section.
 void ReadFont(QFont& font, const TStringList& list, std::int32_t defaultStyle) {
-  SetFontSize(font, GetIntValue(list, "FontSize", 8));
-  font.setFamily(TypefaceName(GetStrValue(list, "FontName", "Ms sans serif")));
+  SetFontSize(font, GetIntValue(list, "FontSize", kCaptionFontSize));
+  font.setFamily(TypefaceName(GetStrValue(list, "FontName", kCaptionFontName)));
   ApplyFontStyle(font, GetIntValue(list, "FontStyle", defaultStyle));
 }
 
@@ -56,12 +56,11 @@ void SetTextColor(QWidget* label, const QColor& color) {
 
 } // namespace
 
-// Created and compared in this order.
-const TMainForm::ButtonRow TMainForm::kButtons[4] = {
-    {&TMainForm::QuitButton, "Quit", 85, &TMainForm::QuitClick},
-    {&TMainForm::DizButton, "Diz", 60, &TMainForm::OpenTextFile},
-    {&TMainForm::InstallButton, "Install", 10, &TMainForm::InstallClick},
-    {&TMainForm::NfoButton, "Nfo", 35, &TMainForm::OpenTextFile},
+const TMainForm::ButtonRole TMainForm::kButtonRoles[4] = {
+    {"Install", &TMainForm::InstallButton, &TMainForm::InstallClick},
+    {"Nfo", &TMainForm::NfoButton, &TMainForm::OpenTextFile},
+    {"Diz", &TMainForm::DizButton, &TMainForm::OpenTextFile},
+    {"Quit", &TMainForm::QuitButton, &TMainForm::QuitClick},
 };
 
 TMainForm::TMainForm(std::string programFolder, QWidget* parent)
@@ -111,12 +110,12 @@ TMainForm::~TMainForm() { FormDestroy(); }
 void TMainForm::FormCreate() {
   TIniFile ini(IniFileName());
   TStringList list;
-  for (const ButtonRow& row : kButtons) SetUpButton(row, ini, list);
-  SetUpLabel(ui_->GameName, "GameName", 10, ini, list);
-  SetUpLabel(ui_->EditorName, "Editorname", 0, ini, list);
+  for (const MenuButtonRow& row : kMenuButtons) SetUpButton(row, ini, list);
+  SetUpLabel(ui_->GameName, "GameName", kGameNameFontStyle, ini, list);
+  SetUpLabel(ui_->EditorName, "Editorname", kEditorNameFontStyle, ini, list);
 
   ini.ReadSectionValues("BottomPanel", list);
-  SetBackground(ui_->BottomPanel, ToQColor(GetColorValue(list, "Color", clWhite)));
+  SetBackground(ui_->BottomPanel, ToQColor(GetColorValue(list, "Color", kBarColor)));
   list.Clear();
 
   PictureStep(ini);
@@ -131,17 +130,17 @@ void TMainForm::FormCreate() {
   if (!icon.empty()) platform::LoadApplicationIcon(programFolder_ + icon);
 }
 
-void TMainForm::SetUpButton(const ButtonRow& row, TIniFile& ini, TStringList& list) {
-  TColorPanel* button = this->*row.field = new TColorPanel(this);
-  button->setObjectName(QString::fromLatin1(row.section) + "Button");
+void TMainForm::SetUpButton(const MenuButtonRow& row, TIniFile& ini, TStringList& list) {
+  TColorPanel* button = this->*RoleOf(row.section).field = new TColorPanel(this);
+  button->setObjectName(QString::fromStdString(MenuButtonObjectName(row.section)));
   ini.ReadSectionValues(row.section, list);
-  button->setGeometry(GetIntValue(list, "Left", 10), GetIntValue(list, "Top", row.defaultTop),
-                      GetIntValue(list, "Width", 70), GetIntValue(list, "Height", 20));
-  button->SetColor(ToQColor(GetColorValue(list, "Color", clWhite)));
+  button->setGeometry(GetIntValue(list, "Left", kButtonLeft), GetIntValue(list, "Top", row.defaultTop),
+                      GetIntValue(list, "Width", kButtonWidth), GetIntValue(list, "Height", kButtonHeight));
+  button->SetColor(ToQColor(GetColorValue(list, "Color", kButtonColor)));
   button->SetCaption(QString::fromStdString(GetStrValue(list, "Caption", row.section)));
-  button->SetFontColor(ToQColor(GetColorValue(list, "FontColor", clBlack)));
+  button->SetFontColor(ToQColor(GetColorValue(list, "FontColor", kCaptionFontColor)));
   QFont font = DesignFont();
-  ReadFont(font, list, 0);
+  ReadFont(font, list, kButtonFontStyle);
   button->setFont(font);
   button->OnMouseEnter = [this](QObject* sender) { ButtonMouseEnter(sender); };
   button->OnMouseLeave = [this](QObject* sender) { ButtonMouseLeave(sender); };
@@ -154,7 +153,7 @@ void TMainForm::SetUpLabel(TLabel* label, const char* section, std::int32_t defa
                            TStringList& list) {
   ini.ReadSectionValues(section, list);
   QFont font = label->font();
-  SetTextColor(label, ToQColor(GetColorValue(list, "FontColor", clBlack)));
+  SetTextColor(label, ToQColor(GetColorValue(list, "FontColor", kCaptionFontColor)));
   ReadFont(font, list, defaultStyle);
   label->setFont(font);
   label->SetCaption(QString::fromStdString(GetStrValue(list, "Caption", "")));
@@ -178,28 +177,27 @@ void TMainForm::PictureStep(TIniFile& ini) {
 void TMainForm::SetClientWidth(int width) { setFixedSize(width, height()); }
 void TMainForm::SetClientHeight(int height) { setFixedSize(width(), height); }
 
-void TMainForm::CenterOnScreen() {
-  QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  QRect area = screen->geometry();
-  move(area.x() + std::max(0, (area.width() - width()) / 2), area.y() + std::max(0, (area.height() - height()) / 2));
+void TMainForm::CenterOnScreen() { platform::CenterOnScreen(this); }
+
+const TMainForm::ButtonRole& TMainForm::RoleOf(std::string_view section) {
+  return *std::find_if(std::begin(kButtonRoles), std::end(kButtonRoles),
+                       [section](const ButtonRole& role) { return role.section == section; });
 }
 
-// The row of the menu button `sender` is, comparing in table order; null for
-// anything else.
-const TMainForm::ButtonRow* TMainForm::RowOf(QObject* sender) const {
-  for (const ButtonRow& row : kButtons)
-    if (sender == this->*row.field) return &row;
+// The role of the menu button `sender` is; null for anything else.
+const TMainForm::ButtonRole* TMainForm::RoleOf(QObject* sender) const {
+  for (const ButtonRole& role : kButtonRoles)
+    if (sender == this->*role.field) return &role;
   return nullptr;
 }
 
 // The menu button a hover event is about, with its section read anew into `list`;
 // null for anything else.
 TColorPanel* TMainForm::ReadHoveredButton(QObject* sender, TStringList& list) const {
-  const ButtonRow* row = RowOf(sender);
-  if (!row) return nullptr;
-  TIniFile(IniFileName()).ReadSectionValues(row->section, list);
-  return this->*row->field;
+  const ButtonRole* role = RoleOf(sender);
+  if (!role) return nullptr;
+  TIniFile(IniFileName()).ReadSectionValues(role->section, list);
+  return this->*role->field;
 }
 
 void TMainForm::ButtonMouseEnter(QObject* sender) {
@@ -213,20 +211,20 @@ void TMainForm::ButtonMouseEnter(QObject* sender) {
 void TMainForm::ButtonMouseLeave(QObject* sender) {
   TStringList list;
   if (TColorPanel* button = ReadHoveredButton(sender, list)) {
-    button->SetColor(ToQColor(GetColorValue(list, "Color", clWhite)));
-    button->SetFontColor(ToQColor(GetColorValue(list, "FontColor", clBlack)));
+    button->SetColor(ToQColor(GetColorValue(list, "Color", kButtonColor)));
+    button->SetFontColor(ToQColor(GetColorValue(list, "FontColor", kCaptionFontColor)));
   }
 }
 
 void TMainForm::ButtonClick(QObject* sender) {
   TIniFile ini(IniFileName());
-  if (const ButtonRow* row = RowOf(sender)) (this->*row->click)(ini, row->section);
+  if (const ButtonRole* role = RoleOf(sender)) (this->*role->click)(ini, role->section);
 }
 
 // During an install the close waits for the end of the run (closeEvent).
-void TMainForm::QuitClick(TIniFile&, const char*) { close(); }
+void TMainForm::QuitClick(TIniFile&, std::string_view) { close(); }
 
-void TMainForm::InstallClick(TIniFile& ini, const char*) {
+void TMainForm::InstallClick(TIniFile& ini, std::string_view) {
   // The window stays live during a run: a second click then starts nothing.
   if (installUnderWay_) return;
   QPointer<TMainForm> self(this);
@@ -251,7 +249,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 // Diz and Nfo: the file their key of section Config names, in Notepad.
-void TMainForm::OpenTextFile(TIniFile& ini, const char* key) {
+void TMainForm::OpenTextFile(TIniFile& ini, std::string_view key) {
   std::string file = ini.ReadString("Config", key);
   if (!file.empty()) StartProcess("NotePad.exe " + programFolder_ + file);
 }
@@ -259,8 +257,9 @@ void TMainForm::OpenTextFile(TIniFile& ini, const char* key) {
 bool TMainForm::StartProcess(const std::string& commandLine) { return platform::CreateProcess(commandLine); }
 
 void TMainForm::FormDestroy() {
-  for (const ButtonRow& row : kButtons) {
-    delete (this->*row.field);
-    this->*row.field = nullptr;
+  for (const MenuButtonRow& row : kMenuButtons) {
+    TColorPanel*& button = this->*RoleOf(row.section).field;
+    delete button;
+    button = nullptr;
   }
 }

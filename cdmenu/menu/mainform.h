@@ -5,7 +5,9 @@
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "cdmenu/config/buttons.h"
 #include "cdmenu/config/inifile.h"
 #include "cdmenu/menu/colorpanel.h"
 
@@ -42,29 +44,31 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
-  // One row per menu button, in the order the buttons are created and compared.
-  struct ButtonRow {
+  // What a menu button is to the window: the field that holds it and what a click
+  // on it does. The buttons' sections, defaults and creation order are the rows of
+  // kMenuButtons (cdmenu/config/buttons.h).
+  struct ButtonRole {
+    std::string_view section;
     TColorPanel* TMainForm::*field;
-    const char* section;
-    int defaultTop;
     // What a click does, given the click's ini file object and the section name.
-    void (TMainForm::*click)(TIniFile& ini, const char* section);
+    void (TMainForm::*click)(TIniFile& ini, std::string_view section);
   };
-  static const ButtonRow kButtons[4];
+  static const ButtonRole kButtonRoles[4];
 
   void FormCreate();
   void FormDestroy();
-  void SetUpButton(const ButtonRow& row, TIniFile& ini, TStringList& list);
+  void SetUpButton(const MenuButtonRow& row, TIniFile& ini, TStringList& list);
   void SetUpLabel(TLabel* label, const char* section, std::int32_t defaultStyle, TIniFile& ini,
                   TStringList& list);
   void PictureStep(TIniFile& ini);
   void SetClientWidth(int width);
   void SetClientHeight(int height);
-  const ButtonRow* RowOf(QObject* sender) const;
+  static const ButtonRole& RoleOf(std::string_view section);
+  const ButtonRole* RoleOf(QObject* sender) const;
   TColorPanel* ReadHoveredButton(QObject* sender, TStringList& list) const;
-  void QuitClick(TIniFile& ini, const char* section);
-  void InstallClick(TIniFile& ini, const char* section);
-  void OpenTextFile(TIniFile& ini, const char* key);
+  void QuitClick(TIniFile& ini, std::string_view section);
+  void InstallClick(TIniFile& ini, std::string_view section);
+  void OpenTextFile(TIniFile& ini, std::string_view key);
 
   std::unique_ptr<Ui::MainForm> ui_;
   std::string programFolder_;

@@ -1,7 +1,8 @@
 #pragma once
 // The DirectX setup library: which DirectX is installed on this computer, and
 // installing DirectX from a folder of the disc. A shared library of its own that
-// the launcher is linked against, so the launcher does not start without it.
+// the launcher is linked against, so the launcher does not start without it (on
+// Windows a part of the launcher itself).
 // Flags and result codes are the ones the library has always defined.
 #include <stdint.h>
 

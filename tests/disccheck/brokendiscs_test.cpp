@@ -3,6 +3,7 @@
 // than the ones it names.
 #include <algorithm>
 #include <functional>
+#include <QImage>
 
 #include "discfixture.h"
 
@@ -47,14 +48,45 @@ struct Row {
   std::function<bool(DiscFixture&)> breakIt;
   const char* rule;
   Severity severity;
-  const char* text;                   // part of the finding's line
+  std::string text;                   // part of the finding's line
   std::vector<std::string> also = {}; // other rules the break brings with it
+  std::function<void(disccheck::CheckOptions&)> ask = {};  // what the author asks of the check
 };
+
+// The sample's Install.Ini in UTF-16 without a byte-order mark, in either order.
+bool SaveAsUtf16WithoutMark(DiscFixture& disc, bool bigEndian) {
+  std::string utf16;
+  for (char c : disc.Ini()) utf16 += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+  disc.WriteIni(utf16);
+  return true;
+}
+
+// The sample's archive cut inside the data of its largest member.
+bool CutInsideMember(DiscFixture& disc) {
+  std::string bytes = ReadFile(disc.Folder() / "GAME.RAR");
+  if (bytes.size() < 150000) return false;
+  disc.Write("GAME.RAR", bytes.substr(0, 100000));
+  return true;
+}
+
+// The sample picture saved as a PNG under its JPEG name.
+bool PngAsJpeg(DiscFixture& disc) {
+  QImage picture(QString::fromStdString((disc.Folder() / "background.jpg").string()));
+  return !picture.isNull() && picture.save(QString::fromStdString((disc.Folder() / "background.jpg").string()), "PNG");
+}
 
 const Row kRows[] = {
     // Install.Ini
     {"Install.Ini saved as UTF-16", SaveAsUtf16, "encoding", Severity::Note,
      "Install.Ini: UTF-16 text (little-endian, with a byte-order mark)"},
+    {"Install.Ini in UTF-16 without a byte-order mark", [](DiscFixture& d) { return SaveAsUtf16WithoutMark(d, false); },
+     "utf16-without-mark", Severity::Error,
+     "Install.Ini: UTF-16 without a byte-order mark: the menu reads nothing from it; save it with a BOM, or as ANSI "
+     "or UTF-8",
+     {"no-archive"}},
+    {"Install.Ini in big-endian UTF-16 without a byte-order mark",
+     [](DiscFixture& d) { return SaveAsUtf16WithoutMark(d, true); }, "utf16-without-mark", Severity::Error,
+     "Install.Ini: UTF-16 without a byte-order mark", {"no-archive"}},
     {"UTF-8 that breaks off",
      [](DiscFixture& d) {
        return d.EditIni("Caption=Durmask: The Lost Pass", "Caption=Durmask: Gr\xC3\xBC\xC3\x9F" "e") &&
@@ -76,6 +108,21 @@ const Row kRows[] = {
     {"value past 1023 characters",
      [](DiscFixture& d) { return d.EditIni("[Install]\nLeft=24", "[Install]\nLeft=" + std::string(1100, '0') + "24"); },
      "value-cut", Severity::Warning, "[Install] Left: value of 1102 characters: the menu reads only the first 1023"},
+    {"long value quoted cut, with its length",
+     [](DiscFixture& d) { return d.EditIni("Top=150", "Top=" + std::string(60, '1') + "x"); }, "not-an-integer",
+     Severity::Warning,
+     "Install.Ini:4: [Install] Top: not an integer (\"" + std::string(40, '1') + "...\" (61 characters)): the menu "
+     "uses the default 10"},
+    {"integer written the web's way", [](DiscFixture& d) { return d.EditIni("Left=24", "Left=#18"); },
+     "not-an-integer", Severity::Warning,
+     "[Install] Left: not an integer (\"#18\") (hexadecimal is written with \"$\": did you mean $18?)"},
+    {"colour written the web's way", [](DiscFixture& d) { return d.EditIni("MouseColor=clPurple", "MouseColor=#800080"); },
+     "not-a-colour", Severity::Warning,
+     "[Install] MouseColor: not one of the sixteen colours: \"#800080\" (a colour as the web writes it; only the "
+     "sixteen names are accepted: did you mean clPurple?)"},
+    {"no-break space after a colour",
+     [](DiscFixture& d) { return d.EditIni("Color=clBlack", "Color=clBlack\xC2\xA0"); }, "not-a-colour", Severity::Warning,
+     "(a no-break space, U+00A0, follows \"clBlack\": remove it); the menu uses the default clWhite"},
     {"not an integer", [](DiscFixture& d) { return d.EditIni("Top=150", "Top=150px"); }, "not-an-integer",
      Severity::Warning, "[Install] Top: not an integer (\"150px\"): the menu uses the default 10"},
     {"integer out of range", [](DiscFixture& d) { return d.EditIni("Top=184", "Top=2147483648"); },
@@ -106,13 +153,16 @@ const Row kRows[] = {
     // Layout
     {"button outside the window", [](DiscFixture& d) { return d.EditIni("Left=24\nTop=252", "Left=600\nTop=252"); },
      "button-outside", Severity::Error,
-     "[Quit]: the button (120 x 26 at 600, 252) lies outside the 509 x 479 window"},
+     "Install.Ini:45: [Quit] Left: the button (120 x 26 at 600, 252) lies outside the 509 x 479 window"},
     {"button partly outside", [](DiscFixture& d) { return d.EditIni("Left=24\nTop=252", "Left=450\nTop=252"); },
-     "button-partly-outside", Severity::Warning, "[Quit]: the button (120 x 26 at 450, 252) reaches outside"},
+     "button-partly-outside", Severity::Warning,
+     "Install.Ini:45: [Quit] Left: the button (120 x 26 at 450, 252) reaches outside"},
     {"button on the bar", [](DiscFixture& d) { return d.EditIni("Top=252", "Top=450"); }, "button-on-bar",
-     Severity::Warning, "[Quit]: the button (120 x 26 at 24, 450) covers part of the bottom bar, which starts at y 462"},
+     Severity::Warning,
+     "Install.Ini:46: [Quit] Top: the button (120 x 26 at 24, 450) covers part of the bottom bar, which starts at y "
+     "462"},
     {"buttons overlap", [](DiscFixture& d) { return d.EditIni("Top=184", "Top=160"); }, "buttons-overlap",
-     Severity::Warning, "[Install]: the button overlaps the Nfo button (120 x 26 at 24, 160); Nfo lies on top"},
+     Severity::Warning, "Install.Ini:4: [Install] Top: the button overlaps the Nfo button (120 x 26 at 24, 160); Nfo lies on top"},
     {"caption wider than its button",
      [](DiscFixture& d) { return d.EditIni("Caption=Read Me", "Caption=Read me before you install the game"); },
      "caption-too-wide", Severity::Warning, "[Nfo] Caption: the caption \"Read me before you install the game\" is"},
@@ -123,12 +173,41 @@ const Row kRows[] = {
      },
      "labels-overlap", Severity::Warning, "[GameName] Caption: the game's name and the publisher's name overlap by"},
     {"button without height", [](DiscFixture& d) { return d.EditIni("Height=26", "Height=0"); }, "button-invisible",
-     Severity::Error, "[Install]: the button is 120 x 0: the player cannot see it"},
+     Severity::Error, "Install.Ini:6: [Install] Height: the button is 120 x 0: the player cannot see it"},
+    {"caption in its button's colour", [](DiscFixture& d) { return d.EditIni("FontColor=clSilver", "FontColor=clBlack"); },
+     "caption-invisible", Severity::Warning,
+     "Install.Ini:9: [Install] FontColor: the caption \"Install\" has its button's colour, clBlack: the player cannot "
+     "see it"},
+    {"caption in its button's colour under the pointer",
+     [](DiscFixture& d) { return d.EditIni("MouseFontColor=clYellow", "MouseFontColor=clPurple"); },
+     "caption-invisible", Severity::Warning,
+     "Install.Ini:14: [Install] MouseFontColor: under the pointer the caption \"Install\" has its button's colour, "
+     "clPurple"},
+    {"label in the bar's colour", [](DiscFixture& d) { return d.EditIni("FontColor=clNavy", "FontColor=clSilver"); },
+     "caption-invisible", Severity::Warning,
+     "[GameName] FontColor: the label \"Durmask: The Lost Pass\" has the bar's colour, clSilver"},
+    {"window larger than the screen", [](DiscFixture&) { return true; }, "window-too-large", Severity::Warning,
+     "Install.Ini:76: [BackgroundImage] Image: the window is 509 x 479, larger than a 400 x 300 screen: it opens at "
+     "the screen's top left corner and the bottom bar lies out of sight",
+     {}, [](disccheck::CheckOptions& o) { o.screen = {400, 300}; }},
+    {"window larger than the screen, buttons out of sight", [](DiscFixture&) { return true; }, "window-too-large",
+     Severity::Warning,
+     "the bottom bar, the Diz button and the Quit button lie out of sight, and the Install button and the Nfo button "
+     "lie partly out of sight",
+     {}, [](disccheck::CheckOptions& o) { o.screen = {100, 200}; }},
     // Files
     {"picture missing", [](DiscFixture& d) { d.Remove("background.jpg"); return true; }, "file-missing",
      Severity::Error,
      "[BackgroundImage] Image: \"background.jpg\" is not on the disc: at start the menu shows \"Cannot open file "
      "D:\\background.jpg.\""},
+    {"picture slow to decode", [](DiscFixture&) { return true; }, "picture-slow", Severity::Warning,
+     "background.jpg: [BackgroundImage] Image: decoding it as the menu does takes longer than 1 ms on this machine: "
+     "the player sees nothing of the menu until it is done",
+     {}, [](disccheck::CheckOptions& o) { o.decodeLimitMs = 1; }},
+    {"picture saved as CMYK", [](DiscFixture& d) { d.Copy(DataDir() / "jpeg" / "cmyk.jpg", "background.jpg"); return true; },
+     "picture-flaw", Severity::Error, "(saved as CMYK; save it as RGB): at start the menu shows"},
+    {"PNG named .jpg", PngAsJpeg, "picture-flaw", Severity::Error,
+     "Not a JPEG file: starts with 0x89 0x50 (this is a PNG picture; save it as JPEG)"},
     {"picture with a flaw other decoders forgive",
      [](DiscFixture& d) { d.Copy(DataDir() / "jpeg" / "truncated.jpg", "background.jpg"); return true; },
      "picture-flaw", Severity::Error,
@@ -161,8 +240,13 @@ const Row kRows[] = {
      [](DiscFixture& d) { return UseVolumeSet(d, {"set.part1.rar", "set.part3.rar"}, "set.part1.rar"); },
      "volume-missing", Severity::Error,
      "set.part2.rar: this volume of the set is missing: Install stops with \"Can't find file D:\\set.part2.rar. "
-     "Process stopped...\"",
-     {"volume-unread"}},
+     "Process stopped...\" and then \"Volume open error\"; the files unpacked before it stay in the install folder, "
+     "and set.part3.rar is never read"},
+    {"last volume missing",
+     [](DiscFixture& d) { return UseVolumeSet(d, {"set.part1.rar", "set.part2.rar"}, "set.part1.rar"); },
+     "volume-missing", Severity::Error,
+     "set.part3.rar: this volume of the set is missing: Install stops with \"Can't find file D:\\set.part3.rar. "
+     "Process stopped...\" and then \"Volume open error\"; the files unpacked before it stay in the install folder"},
     {"volume left over",
      [](DiscFixture& d) {
        d.Copy(DataDir() / "rar" / "set.part3.rar", "set.part4.rar");
@@ -199,17 +283,27 @@ const Row kRows[] = {
      "name-code-page", Severity::Warning,
      "GAME.RAR: \u0152uvre.txt: the name is stored in a code page, not as Unicode: Install writes it in the "
      "install folder as \"\u0152uvre.txt\""},
+    {"archive cut inside a member", CutInsideMember, "cut-short", Severity::Error,
+     "GAME.RAR: the archive is cut short inside DATA/SOUND/INTRO.WAV: Install unpacks the members before it and "
+     "stops there with \"CRC error\""},
     {"member with a CRC error", CorruptMember, "member-fails", Severity::Error,
      "GAME.RAR: README.TXT: fails its test (code 12): Install stops here with \"CRC error\""},
     {"not an archive", [](DiscFixture& d) { d.Write("GAME.RAR", "not an archive"); return true; }, "archive-open",
      Severity::Error, "GAME.RAR: Install cannot open it and shows \"D:\\GAME.RAR is not RAR archive\""},
     // Launcher
-    {"Data without the game", [](DiscFixture& d) { d.Write("Data/DXSETUP.EXE", "MZ"); return true; }, "no-game",
+    {"Data without the game", [](DiscFixture& d) { d.Remove("Data/Durmask.exe"); return true; }, "no-game",
      Severity::Error, "Data\\Durmask.exe: not on the disc: dxcheck starts no game"},
-    {"Data without the DirectX setup", [](DiscFixture& d) { d.Write("Data/Durmask.exe", "MZ"); return true; },
+    {"Data without the DirectX setup", [](DiscFixture& d) { d.Remove("Data/DXSETUP.EXE"); return true; },
      "no-setup", Severity::Warning, "Data\\DXSETUP.EXE: not on the disc"},
-    {"dxcheck without Data", [](DiscFixture& d) { d.Write("dxcheck", "launcher"); return true; }, "no-data-folder",
-     Severity::Error, "Data: no Data folder"},
+    {"dxcheck without Data",
+     [](DiscFixture& d) {
+       d.Remove("Data");
+       d.Write("dxcheck", "launcher");
+       return true;
+     },
+     "no-data-folder", Severity::Error, "Data: no Data folder"},
+    {"neither dxcheck nor Data", [](DiscFixture& d) { d.Remove("Data"); return true; }, "no-launcher", Severity::Note,
+     "neither dxcheck nor a Data folder is on the disc: the launcher is not used"},
 };
 
 int StatusOf(Severity severity) { return severity == Severity::Error ? 2 : severity == Severity::Warning ? 1 : 0; }
@@ -219,6 +313,10 @@ TEST(BrokenDiscs, SampleDiscChecksClean) {
   auto result = disc.Check();
   EXPECT_EQ(result.error, "");
   EXPECT_EQ(disccheck::ExitStatus(result.findings), 0) << Listed(result.findings);
+  // The sample is a whole disc: the launcher finds its game and its setup.
+  EXPECT_TRUE(std::any_of(result.findings.begin(), result.findings.end(),
+                          [](const Finding& f) { return f.rule == "launcher"; }))
+      << Listed(result.findings);
 }
 
 TEST(BrokenDiscs, EachBringsItsFinding) {
@@ -228,7 +326,9 @@ TEST(BrokenDiscs, EachBringsItsFinding) {
       ADD_FAILURE() << row.name << ": the sample disc changed; the row cannot break it";
       continue;
     }
-    auto result = disc.Check();
+    disccheck::CheckOptions options;
+    if (row.ask) row.ask(options);
+    auto result = disc.Check(options);
     EXPECT_EQ(result.error, "") << row.name;
     bool found = std::any_of(result.findings.begin(), result.findings.end(), [&](const Finding& f) {
       return f.rule == row.rule && f.severity == row.severity &&

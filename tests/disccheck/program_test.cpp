@@ -36,10 +36,22 @@ TEST(Program, ExitStatusAndReport) {
       {"an error", {QString::fromStdString(broken.Folder().string())}, {}, 2, "error: Install.Ini:87: [Config] Rar:", ""},
       {"help", {"--help"}, {}, 0, "Exit status: 0 when nothing is worse than a note", ""},
       {"version", {"--version"}, {}, 0, "disccheck ", ""},
-      {"two folders", {"a", "b"}, {}, 3, "", "disccheck: give one disc folder"},
-      {"no such folder", {"/nonexistent/disc"}, {}, 3, "", "disccheck: /nonexistent/disc is not a folder"},
+      {"two folders", {"a", "b"}, {}, 3, "", "disccheck: give one disc"},
+      {"no such folder", {"/nonexistent/disc"}, {}, 3, "",
+       "disccheck: /nonexistent/disc is neither a folder nor an ISO 9660 image"},
+      {"a file that is no image", {QString::fromStdString((clean.Folder() / "GAME.RAR").string())}, {}, 3, "",
+       "GAME.RAR is neither a folder nor an ISO 9660 image"},
       {"hover without preview", {"--hover", "Quit"}, {}, 3, "", "disccheck: --hover goes with --preview"},
       {"hover of no button", {"--preview", "x.png", "--hover", "Help"}, {}, 3, "", "--hover takes Install, Nfo, Diz or Quit"},
+      // A command line that cannot be used is never taken for a disc with warnings.
+      {"unknown option", {"--bogus"}, {}, 3, "", "disccheck: Unknown option 'bogus'. See --help."},
+      {"unknown short option", {"-x"}, {}, 3, "", "disccheck: Unknown option 'x'."},
+      {"option without its value", {"--preview"}, {}, 3, "", "disccheck: Missing value after '--preview'."},
+      {"value for an option that takes none", {"--json=yes"}, {}, 3, "", "disccheck: Unexpected value after '--json'."},
+      {"screen without a size", {"--screen", "1024"}, {}, 3, "", "--screen takes a width and a height in pixels"},
+      {"decode limit of nothing", {"--decode-limit", "0"}, {}, 3, "", "--decode-limit takes a number of milliseconds"},
+      {"a screen the window is larger than", {"--screen", "400x300", QString::fromStdString(clean.Folder().string())},
+       {}, 1, "larger than a 400 x 300 screen", ""},
   };
   for (const auto& row : rows) {
     Outcome run = Disccheck(row.arguments, row.cwd);
@@ -65,6 +77,49 @@ TEST(Program, JsonForScripts) {
     found = found || (f["rule"] == "unknown-key" && f["line"] == 3 && f["key"] == "FontColour");
   }
   EXPECT_TRUE(found) << run.out;
+}
+
+// Two runs on one disc give the same bytes, text and JSON; what was measured on
+// this machine is told only when asked for.
+TEST(Program, OutputThatDiffs) {
+  DiscFixture disc;
+  ASSERT_TRUE(disc.EditIni("[Install]\n", "[Install]\nFontColour=clRed\n"));
+  const QString folder = QString::fromStdString(disc.Folder().string());
+  for (const QStringList& arguments : {QStringList{folder}, QStringList{"--json", folder}}) {
+    Outcome first = Disccheck(arguments), second = Disccheck(arguments);
+    EXPECT_EQ(first.out, second.out) << arguments.join(' ').toStdString();
+    EXPECT_EQ(first.out.find(" ms"), std::string::npos) << first.out;
+    EXPECT_EQ(first.out.find("MiB"), std::string::npos) << first.out;
+  }
+  Outcome timed = Disccheck({"--timings", folder});
+  EXPECT_NE(timed.out.find("decoded as the menu decodes it in "), std::string::npos) << timed.out;
+  EXPECT_NE(timed.out.find(" ms on this machine"), std::string::npos) << timed.out;
+}
+
+// The JSON lists every finding, also of a flood the text sums up, each with its
+// line.
+TEST(Program, JsonListsEveryFinding) {
+  DiscFixture disc;
+  std::string keys;
+  for (int i = 0; i < 775; ++i) keys += "Unknown" + std::to_string(i) + "=1\n";
+  ASSERT_TRUE(disc.EditIni("[Icon]\n", "[Icon]\n" + keys));
+  const QString folder = QString::fromStdString(disc.Folder().string());
+  QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(Disccheck({"--json", folder}).out)).object();
+  int unknown = 0;
+  for (const auto& item : root["findings"].toArray()) {
+    QJsonObject f = item.toObject();
+    EXPECT_NE(f["rule"].toString(), "more");
+    if (f["rule"] == "unknown-key") {
+      ++unknown;
+      EXPECT_GT(f["line"].toInt(), 0) << f["text"].toString().toStdString();
+    }
+  }
+  EXPECT_EQ(unknown, 775);
+  EXPECT_EQ(root["warnings"].toInt(), 775);
+  Outcome text = Disccheck({folder});
+  EXPECT_NE(text.out.find("[Icon]: 750 more like the ones above (unknown-key), not shown"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("0 errors, 775 warnings, "), std::string::npos) << text.out;
+  EXPECT_EQ(text.status, 1);
 }
 
 // The archive test shows how far it has come on a terminal, and nothing of it

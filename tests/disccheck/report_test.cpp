@@ -71,35 +71,94 @@ TEST(Report, ExitStatusIsTheWorstSeverity) {
   for (const auto& row : rows) EXPECT_EQ(ExitStatus(row.findings), row.status) << row.name;
 }
 
-// A flood of one kind (a hostile Install.Ini) is summed up; other kinds, other
-// sections the menu reads and the exit status stay as they are.
-TEST(Report, FloodsAreSummedUp) {
-  const std::size_t shown = FindingList::kShownPerGroup;
-  FindingList list;
+// The findings of a report as the JSON lists them: their texts, in order.
+std::vector<std::string> JsonTexts(const std::vector<Finding>& findings) {
+  std::vector<std::string> texts;
+  auto root = QJsonDocument::fromJson(QByteArray::fromStdString(JsonReport(findings, "disc"))).object();
+  for (const auto& item : root["findings"].toArray()) texts.push_back(item.toObject()["text"].toString().toStdString());
+  return texts;
+}
+
+// A flood of one kind (a hostile Install.Ini) is summed up in the text; other
+// kinds and other sections the menu reads stay, the counts and the exit status
+// count every finding, and the JSON lists each one.
+TEST(Report, FloodsAreSummedUpInTheTextOnly) {
+  const std::size_t shown = kShownPerGroup;
+  std::vector<Finding> findings;
   Finding unknownSection = kUnknownKey;
   unknownSection.rule = "unknown-section";
   for (std::size_t i = 0; i < shown + 10; ++i) {
-    list.Add(kUnknownKey);
+    findings.push_back(kUnknownKey);
     unknownSection.section = "S" + std::to_string(i);  // each its own section: one flood all the same
-    list.Add(unknownSection);
+    findings.push_back(unknownSection);
   }
   Finding quit = kUnknownKey;
   quit.section = "Quit";
-  list.Add(quit);
+  findings.push_back(quit);
   Finding error = kUnknownKey;
   error.rule = "past-key-list";
   error.severity = Severity::Error;
-  list.Add(error);
-  auto kept = list.Take();
-  ASSERT_EQ(kept.size(), 2 * shown + 4);
-  EXPECT_EQ(kept[2 * shown].section, "Quit");
-  EXPECT_EQ(kept[2 * shown + 1].rule, "past-key-list");
-  std::vector<std::string> sums{FindingText(kept[2 * shown + 2]), FindingText(kept[2 * shown + 3])};
-  std::sort(sums.begin(), sums.end());
-  EXPECT_EQ(sums[0], "Install.Ini: 10 more like the ones above (unknown-section), not shown");
-  EXPECT_EQ(sums[1], "Install.Ini: [Install]: 10 more like the ones above (unknown-key), not shown");
-  EXPECT_EQ(kept.back().severity, Severity::Warning);
-  EXPECT_EQ(ExitStatus(kept), 2);
+  error.message = "past the 8192-byte key list of its section";
+  findings.push_back(error);
+  Finding archive{Area::Archive, Severity::Note, "sizes", "GAME.RAR", 0, "", "", "", "5 files"};
+  findings.insert(findings.begin(), archive);  // found first, listed after Install.Ini
+
+  std::string text = TextReport(findings);
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(text.substr(at, end - at));
+  ASSERT_EQ(lines.size(), 1 + 2 * shown + 4 + 3 + 2) << text;
+  EXPECT_EQ(lines[2 * shown + 1], "warning: " + FindingText(quit));
+  EXPECT_EQ(lines[2 * shown + 2], "error: " + FindingText(error));
+  EXPECT_EQ(lines[2 * shown + 3], "warning: Install.Ini: [Install]: 10 more like the ones above (unknown-key), not shown");
+  EXPECT_EQ(lines[2 * shown + 4], "warning: Install.Ini: 10 more like the ones above (unknown-section), not shown");
+  EXPECT_EQ(lines[2 * shown + 6], "== Archive ==");
+  EXPECT_EQ(lines.back(), "1 error, " + std::to_string(2 * (shown + 10) + 1) + " warnings, 1 note");
+  EXPECT_EQ(ExitStatus(findings), 2);
+
+  std::vector<std::string> json = JsonTexts(findings);
+  ASSERT_EQ(json.size(), findings.size());
+  EXPECT_EQ(json.front(), FindingText(kUnknownKey));
+  EXPECT_EQ(json.back(), FindingText(archive));
+  EXPECT_EQ(std::count(json.begin(), json.end(), FindingText(kUnknownKey)), static_cast<long>(shown + 10));
+}
+
+// Both reports list findings grouped by area in the same order, each area's in
+// the order they were found.
+TEST(Report, JsonKeepsTheTextsOrder) {
+  std::vector<Finding> findings{
+      {Area::Launcher, Severity::Note, "no-launcher", "", 0, "", "", "", "not used"},
+      {Area::Archive, Severity::Error, "member-fails", "GAME.RAR", 0, "", "", "B", "CRC error"},
+      kUnknownKey,
+      {Area::Archive, Severity::Error, "member-fails", "GAME.RAR", 0, "", "", "A", "CRC error"},
+      {Area::Layout, Severity::Note, "window-size", "Install.Ini", 76, "", "", "", "509 x 479"},
+  };
+  std::vector<std::string> fromText;
+  std::string text = TextReport(findings);
+  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+    std::string line = text.substr(at, end - at);
+    for (const char* severity : {"note: ", "warning: ", "error: "})
+      if (line.rfind(severity, 0) == 0) fromText.push_back(line.substr(std::string(severity).size()));
+  }
+  std::vector<std::string> expected{FindingText(findings[2]), FindingText(findings[4]), FindingText(findings[1]),
+                                    FindingText(findings[3]), FindingText(findings[0])};
+  EXPECT_EQ(fromText, expected);
+  EXPECT_EQ(JsonTexts(findings), expected);
+}
+
+// Values quoted in findings are cut when long, with their length.
+TEST(Report, LongValuesAreCutWithTheirLength) {
+  struct Row { std::string value; std::string quoted; };
+  const Row rows[] = {
+      {"clRed", "\"clRed\""},
+      {std::string(40, 'x'), "\"" + std::string(40, 'x') + "\""},
+      {std::string(1102, '0'), "\"" + std::string(40, '0') + "...\" (1102 characters)"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(QuotedValue(row.value), row.quoted) << row.value.size();
+  // Characters, not bytes, are counted, and none is cut in two.
+  std::string umlauts;
+  for (int i = 0; i < 50; ++i) umlauts += "\xC3\xBC";
+  EXPECT_EQ(QuotedValue(umlauts), "\"" + umlauts.substr(0, 80) + "...\" (50 characters)");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "cdmenu/menu/mainform.h"
 #include "discfixture.h"
 #include "disccheck/layoutcheck.h"
+#include "platform/cursorfile.h"
 
 using namespace testing_support;
 
@@ -79,6 +80,47 @@ TEST(MenuWindow, PreviewIsTheWindowWithTheButtonUnderThePointer) {
     QImage preview(QString::fromStdString(options.previewPath));
     EXPECT_EQ(preview.size(), QSize(509, 479)) << row.hover;
     EXPECT_EQ(preview.pixelColor(row.at), row.colour) << row.hover << " at " << row.at.x() << ", " << row.at.y();
+    disc.Remove("preview.png");
+  }
+}
+
+// The opaque pixels of the disc's cursor (its first frame) that the preview
+// does not show where the pointer stands, hotspot on `pointer`.
+int CursorPixelsMissing(const QImage& preview, QPoint pointer) {
+  auto bytes = ReadFile<std::vector<char>>(fs::path(CDMENU_SOURCE_DIR) / "samples" / "disc" / "spinner.ani");
+  auto cursor = platform::ParseCursorFile(bytes);
+  if (!cursor) return -1;
+  const platform::CursorFrame& frame = cursor->frames[static_cast<std::size_t>(cursor->steps.front().frame)];
+  QImage image = frame.image.convertToFormat(QImage::Format_ARGB32);
+  int missing = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      QColor colour = image.pixelColor(x, y);
+      QPoint at = pointer - frame.hotspot + QPoint(x, y);
+      if (colour.alpha() == 255 && preview.rect().contains(at) && preview.pixelColor(at).rgb() != colour.rgb()) ++missing;
+    }
+  return missing;
+}
+
+// With the pointer over a button the preview draws the disc's cursor there, as
+// the player sees it; without --hover there is no pointer to draw.
+TEST(MenuWindow, PreviewDrawsTheDiscsCursorAtThePointer) {
+  const QPoint installCentre(24 + 60, 150 + 13);
+  struct Row { const char* name; const char* hover; bool cursorShown; };
+  const Row rows[] = {{"over Install", "Install", true}, {"no pointer", "", false}};
+  DiscFixture disc;
+  for (const Row& row : rows) {
+    disccheck::CheckOptions options;
+    options.previewPath = (disc.Folder() / "preview.png").string();
+    options.hover = row.hover;
+    ASSERT_EQ(disc.Check(options).error, "") << row.name;
+    QImage preview(QString::fromStdString(options.previewPath));
+    int missing = CursorPixelsMissing(preview, installCentre);
+    ASSERT_GE(missing, 0) << row.name << ": the sample's cursor cannot be read";
+    if (row.cursorShown)
+      EXPECT_EQ(missing, 0) << row.name;
+    else
+      EXPECT_GT(missing, 0) << row.name;
     disc.Remove("preview.png");
   }
 }

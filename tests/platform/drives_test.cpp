@@ -34,6 +34,9 @@ TEST(DriveMapTest, DriveCByEnvironment) {
       {"neither", "", bareHome.string(), "", bareHome / ".local/share/cdmenu/drive_c"},
       {"neither, XDG_DATA_HOME set", "", bareHome.string(), (root.path() / "data").string(),
        root.path() / "data/cdmenu/drive_c"},
+      // The XDG rules: a relative path in the variable is invalid and ignored.
+      {"neither, XDG_DATA_HOME relative", "", bareHome.string(), "relative-data",
+       bareHome / ".local/share/cdmenu/drive_c"},
       {"a prefix folder without dosdevices", (root.path() / "nothing").string(), bareHome.string(), "",
        bareHome / ".local/share/cdmenu/drive_c"},
   };

@@ -65,4 +65,32 @@ TEST(ReadWholeFileTest, AnOpenHandleReadsWhatTheFileHolds) {
   EXPECT_FALSE(platform::ReadWholeFile(platform::FileHandle()).has_value());
 }
 
+// The two questions callers ask before they open something: is there a file here
+// (a folder does not count), is there a folder here.
+TEST(ExistsTest, FilesAndFoldersAreToldApart) {
+  TempPrefix prefix;
+  fs::path c = prefix.addDrive('c');
+  std::ofstream(c / "Install.Ini") << "[Config]\r\n";
+  fs::create_directories(c / "Folder.ini");
+  ASSERT_EQ(::mkfifo((c / "pipe.ini").c_str(), 0600), 0);
+  struct Row {
+    const char* path;
+    bool file, folder;
+  } rows[] = {
+      {"C:\\Install.Ini", true, false},
+      {"C:\\install.ini", true, false},  // found ignoring case
+      {"C:\\pipe.ini", true, false},     // not a folder
+      {"C:\\Folder.ini", false, true},
+      {"C:\\FOLDER.INI\\", false, true},
+      {"C:\\", false, true},
+      {"C:\\missing.ini", false, false},
+      {"Q:\\Install.Ini", false, false},  // no such drive
+      {"", false, false},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(platform::FileExists(row.path), row.file) << row.path;
+    EXPECT_EQ(platform::DirectoryExists(row.path), row.folder) << row.path;
+  }
+}
+
 } // namespace

@@ -33,6 +33,10 @@ TEST(DecodeMemberName, AsWindowsShowsIt) {
       {"letters in both pages, likelier in ANSI", "Caf\xe9.txt", kWindows, kCodePage, "Caf\u00e9.txt"},
       {"nothing tells them apart: OEM", "\xab.txt", kWindows, kCodePage, "\u00bd.txt"},
       {"bytes Windows-1252 leaves unassigned: OEM", "\x81\x8d", kWindows, kCodePage, "\u00fc\u00ec"},
+      // Two letters in Windows-1252 against box drawing and one letter in OEM, but 0x81
+      // is none of Windows-1252's bytes.
+      {"likelier in Windows-1252, but a byte it leaves unassigned: OEM", "\xc5\xc4\x81", kWindows, kCodePage,
+       "\u253c\u2500\u00fc"},
       {"no separator from an overlong slash", "..\xc0\xaf..\xc0\xafX", kWindows, kCodePage, "..\u2514\u00bb..\u2514\u00bbX"},
       {"valid UTF-8 stays", "Gr\u00fc\u00dfe", kWindows, kCodePage, "Gr\u00fc\u00dfe"},
       {"not UTF-8 from Unix: Windows-1252", "Gr\xfc\xdf" "e", kUnix, kCodePage, "Gr\u00fc\u00dfe"},

@@ -67,4 +67,26 @@ TEST(CheckVolumeEnd, EveryCutOfAWholeVolumeIsSeen) {
   }
 }
 
+// The quick-open record rar writes by default is named in the main header's
+// locator; `rar a -qo-` writes none, nor did RAR 4.
+TEST(HasQuickOpenRecord, Fixtures) {
+  Bytes mainHeaderCut = Fixture("rar/stored.rar");
+  mainHeaderCut.resize(14);
+  struct Row {
+    const char* name;
+    Bytes bytes;
+    bool record;
+  } rows[] = {
+      {"rar/stored.rar (rar's default)", Fixture("rar/stored.rar"), true},
+      {"samples/disc/GAME.RAR", Fixture("../../samples/disc/GAME.RAR"), true},
+      {"rar/empty.rar (no locator)", Fixture("rar/empty.rar"), false},
+      {"rar4/whole.rar", Fixture("rar4/whole.rar"), false},
+      {"headers encrypted (no main header to read)", Fixture("rar-locked/locked-headers.rar"), false},
+      {"cut inside the main header", mainHeaderCut, false},
+      {"no archive", Bytes{'n', 'o', 't', ' ', 'R', 'A', 'R'}, false},
+      {"nothing", Bytes{}, false},
+  };
+  for (auto& row : rows) EXPECT_EQ(unrar::HasQuickOpenRecord(row.bytes), row.record) << row.name;
+}
+
 }  // namespace

@@ -40,6 +40,7 @@ TEST_F(WalkTest, WritingDirectorySelectsThePathOrNothing) {
       {"Q:\\", "?"},
       // Letter case is folded for every letter; only ASCII letters are upper-cased.
       {"c:\\sort\\äpple", "C:\\SORT\\ÄPPLE\\"},
+      {"C:\\SORT\\ÄPPLE", "C:\\SORT\\ÄPPLE\\"},  // as Directory reads it, and Reload writes it back
       {"c:\\sort\\strasse", "C:\\SORT\\STRAßE\\"},
       // The walk reads C: and GAMES, then ends early: the selection stays.
       {"c:\\games\\..\\games", "C:\\PROGRAM FILES\\", "c:\\program files"},
@@ -110,6 +111,10 @@ TEST_F(WalkTest, ReloadReturnsToTheSelectionOrItsDrive) {
 
   tree.SetGoBelowRecycleBin(false);  // the same value does nothing
   EXPECT_EQ(changes, 1);
+
+  tree.SetDirectory("c:\\sort\\äpple");
+  tree.SetGoBelowRecycleBin(true);  // back at the folder whose name is not all ASCII
+  EXPECT_EQ(tree.Directory(), "C:\\SORT\\ÄPPLE\\");
 
   tree.SetDirectory("c:\\games\\hidden");
   EXPECT_EQ(tree.Directory(), "C:\\GAMES\\HIDDEN\\");

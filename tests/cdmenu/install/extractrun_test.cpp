@@ -36,15 +36,6 @@ protected:
   void AtFirstPump(std::function<void(TProcessDlg*)> action) {
     QTimer::singleShot(0, [action] { action(Window<TProcessDlg>()); });
   }
-  // Flips one byte of a copied archive at `offset` from the first occurrence of `marker`.
-  void Damage(const fs::path& archive, const std::string& marker, std::ptrdiff_t offset) {
-    std::string bytes = ReadFile(archive);
-    std::size_t at = bytes.find(marker);
-    ASSERT_NE(at, std::string::npos) << marker;
-    bytes[at + offset] = static_cast<char>(bytes[at + offset] ^ 0x55);
-    std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
-  }
-
   QWidget* owner = nullptr;
 };
 

@@ -87,6 +87,14 @@ protected:
   }
   fs::path Copy(std::initializer_list<const char*> names) { return CopyFrom("rar", names); }
   fs::path CopySet() { return Copy({"set.part1.rar", "set.part2.rar", "set.part3.rar"}); }
+  // Flips one byte of a copied archive at `offset` from the first occurrence of `marker`.
+  void Damage(const fs::path& archive, const std::string& marker, std::ptrdiff_t offset) {
+    std::string bytes = ReadFile(archive);
+    std::size_t at = bytes.find(marker);
+    ASSERT_NE(at, std::string::npos) << marker;
+    bytes[at + offset] = static_cast<char>(bytes[at + offset] ^ 0x55);
+    std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
+  }
 
   testing_support::TempPrefix prefix;
   testing_support::TempDir scratch;

@@ -38,10 +38,12 @@ public:
     shown.push_back({volume_, member_, percent});
     if (cancelWhen && cancelWhen(shown.back())) cancel = true;
   }
-  bool CancelRequested() const override { return cancel; }
+  bool CancelRequested() const override { return cancel || (cancelAsked && cancelAsked()); }
 
   std::vector<Shown> shown;
   std::function<bool(const Shown&)> cancelWhen;
+  // Asked at each query: true for Cancel pressed at that moment.
+  std::function<bool()> cancelAsked;
   bool cancel = false;
 
 private:
@@ -172,6 +174,25 @@ TEST_F(PacedRunTest, CancelSeenAtARefreshStopsAtTheNextBlock) {
   EXPECT_LT(view.shown.back().percent, 100) << "the member ran on after Cancel";
   EXPECT_EQ(view.shown.back().volume, "set.part1.rar") << "the run went on to the next volume";
   EXPECT_FALSE(fs::exists(target / "DATA" / "MOVIE.BIN")) << "the cancelled member was finished";
+}
+
+// Cancel pressed just as the library finishes a member that it then finds damaged:
+// the damage is a failure of the message table and is still said (only the
+// library's own code for a stop after Cancel goes unsaid), and no success follows.
+TEST_F(PacedRunTest, AFailureOfTheTableIsSaidWhenCancelCameAtTheSameMoment) {
+  fs::path archive = Copy({"stored.rar"});
+  Damage(archive, "DATA/SOUND/INTRO.WAV", 100);  // its stored data follows its name
+  bool lastBlockShown = false;
+  int askedSince = 0;
+  view.cancelWhen = [&](const Shown& shown) {
+    lastBlockShown = lastBlockShown || (shown.member == "DATA/SOUND/INTRO.WAV" && shown.percent == 100);
+    return false;
+  };
+  // The last block's own query goes on; Cancel is there when the run next asks.
+  view.cancelAsked = [&] { return lastBlockShown && ++askedSince > 1; };
+  EXPECT_EQ(Run("D:\\stored.rar"), (ExtractOutcome{ExtractEnd::Failed, unrar::BadData}));
+  EXPECT_TRUE(lastBlockShown);
+  EXPECT_THAT(Texts(boxes.calls()), ElementsAre("CRC error"));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// The DirectX setup library on a system where Windows programs run under Wine:
-// the installed version is the one the Wine registry records, and the disc's
-// setup program runs as a Windows program. Everything that knows the host lies
-// in the platform layer.
+// The DirectX setup library: the installed version is the one the machine's
+// registry records (on Linux the Wine prefix's, on Windows the system's), and the
+// disc's setup program runs as a Windows program. Everything that knows the host
+// lies in the platform layer.
 #include "dxcheck/dsetup/dsetup.h"
 
 #include <string>
@@ -27,9 +27,7 @@ extern "C" DSETUP_API int DirectXSetupA(void* /*window*/, const char* sourcePath
   std::string folder = sourcePath;
   if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
   std::string setup = folder + "DXSETUP.EXE";
-  std::uint32_t attributes = platform::GetFileAttributes(setup);
-  if (attributes == platform::INVALID_FILE_ATTRIBUTES || (attributes & platform::FILE_ATTRIBUTE_DIRECTORY))
-    return DSETUPERR_SOURCEFILENOTFOUND;
+  if (!platform::FileExists(setup)) return DSETUPERR_SOURCEFILENOTFOUND;
   if (!platform::CanRunWindowsPrograms()) return DSETUPERR_BADWINDOWSVERSION;
   // The setup program runs in its own folder: it expects its cabinet files there.
   auto exitCode = platform::RunAndWait("\"" + setup + "\"", folder);

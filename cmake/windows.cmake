@@ -1,0 +1,26 @@
+# The Windows build (MinGW-w64, see scripts/build-windows): static programs that
+# need no DLL beside them, the UnRAR library as a static library, and the manifest.
+
+# Without these the programs would need MinGW's libgcc, libstdc++ and
+# libwinpthread DLLs beside them.
+add_link_options(-static -static-libgcc -static-libstdc++)
+
+find_path(UNRAR_INCLUDE_DIR unrar/dll.hpp REQUIRED)
+find_library(UNRAR_LIBRARY NAMES libunrar.a unrar REQUIRED)
+add_library(unrar STATIC IMPORTED)
+set_target_properties(unrar PROPERTIES
+  IMPORTED_LOCATION ${UNRAR_LIBRARY}
+  INTERFACE_INCLUDE_DIRECTORIES ${UNRAR_INCLUDE_DIR}
+  # The library's own system needs: power state, COM and WMI (the Windows version).
+  INTERFACE_LINK_LIBRARIES "powrprof;ole32;oleaut32;wbemuuid;shlwapi")
+
+# cdmenu_windows_program(<target> <icon>): the manifest and the file's icon, linked
+# into the program.
+function(cdmenu_windows_program target icon)
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_program.rc)
+  file(GENERATE OUTPUT ${rc} CONTENT
+    "#define PROGRAM_ICON \"${icon}\"\n#include \"${PROJECT_SOURCE_DIR}/cmake/windows/program.rc\"\n")
+  target_sources(${target} PRIVATE ${rc})
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${icon};${PROJECT_SOURCE_DIR}/cmake/windows/program.manifest")
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/windows)
+endfunction()
