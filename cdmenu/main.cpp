@@ -1,12 +1,11 @@
 // cdmenu: the disc's menu window.
 #include <QApplication>
 
+#include "cdmenu/menu/discchoice.h"
 #include "cdmenu/menu/mainform.h"
-#include "platform/bundle.h"
-#include "platform/icon.h"
 #include "platform/locale.h"
-#include "platform/translations.h"
 #include "startup/commandline.h"
+#include "startup/toolkit.h"
 
 namespace {
 
@@ -17,24 +16,29 @@ constexpr startup::ProgramInfo kProgram{
     "\n"
     "DISC-FOLDER is the folder that holds the disc's Install.Ini, such as the folder\n"
     "a disc is mounted on (/media/USER/LABEL); the menu then works as if it had\n"
-    "been started from there. Without it, the folder that holds cdmenu itself.\n"
+    "been started from there. Without it, the folder that holds cdmenu itself when\n"
+    "it holds Install.Ini; else a mounted disc that holds one (a list when there\n"
+    "are several, a folder chooser when there is none).\n"
     "\n"
-    "Exit status: 0 when the menu is closed, 2 when the command line or the disc\n"
-    "folder cannot be used.\n"};
+    "Exit status: 0 when the menu or the choice of a disc is closed, 1 when no\n"
+    "window can be opened (no display), 2 when the command line or the disc folder\n"
+    "cannot be used.\n"};
 
 } // namespace
 
 int main(int argc, char** argv) {
   if (auto text = startup::HelpOrVersion(kProgram, startup::Arguments(argc, argv)))
     return startup::Finish(stdout, *text, 0);
-  platform::UseBundledQt();
-  QApplication app(argc, argv);
-  platform::LoadQtTranslations();
-  platform::UseUtf8CharacterLocale();  // after Qt, which sets the locale from the environment
-  platform::UseBuiltInIcon();
-  startup::DiscFolder disc = startup::EnterDiscFolder(kProgram, startup::Arguments(argc, argv));
-  if (!disc.error.empty()) return startup::Finish(stderr, disc.error, startup::kUsageError);
-  TMainForm MainForm(disc.windowsFolder);  // without a folder: the program's own
+  platform::UseUtf8CharacterLocale();
+  startup::MenuDisc found = startup::FindMenuDisc(kProgram, startup::Arguments(argc, argv));
+  auto app = startup::StartToolkit(kProgram, found.disc.error, argc, argv);
+  if (!app) return startup::kUsageError;
+  if (found.choose) {
+    std::optional<std::string> chosen = cdmenu::ChooseDisc(kProgram, found.mounted);
+    if (!chosen) return 0;
+    found.disc.windowsFolder = *chosen;
+  }
+  TMainForm MainForm(found.disc.windowsFolder);  // without a folder: the program's own
   MainForm.show();
-  return app.exec();
+  return app->exec();
 }

@@ -3,11 +3,9 @@
 #include <QApplication>
 
 #include "dxcheck/launcher.h"
-#include "platform/bundle.h"
-#include "platform/icon.h"
 #include "platform/locale.h"
-#include "platform/translations.h"
 #include "startup/commandline.h"
+#include "startup/toolkit.h"
 
 namespace {
 
@@ -21,8 +19,8 @@ constexpr startup::ProgramInfo kProgram{
     "dxcheck then works as if it had been started from there. Without it, the\n"
     "current folder.\n"
     "\n"
-    "Exit status: 0 once the check has run, 2 when the command line or the disc\n"
-    "folder cannot be used.\n"};
+    "Exit status: 0 once the check has run, 1 when no window can be opened (no\n"
+    "display), 2 when the command line or the disc folder cannot be used.\n"};
 
 } // namespace
 
@@ -30,12 +28,9 @@ int main(int argc, char** argv) {
   if (auto text = startup::HelpOrVersion(kProgram, startup::Arguments(argc, argv)))
     return startup::Finish(stdout, *text, 0);
   platform::UseUtf8CharacterLocale();
-  platform::UseBundledQt();
-  QApplication app(argc, argv);
-  platform::LoadQtTranslations();
-  platform::UseBuiltInIcon();
   startup::DiscFolder disc = startup::EnterDiscFolder(kProgram, startup::Arguments(argc, argv));
-  if (!disc.error.empty()) return startup::Finish(stderr, disc.error, startup::kUsageError);
+  auto app = startup::StartToolkit(kProgram, disc.error, argc, argv);
+  if (!app) return startup::kUsageError;
   try {
     dxcheck::Run(dxcheck::LinkedSetupLibrary());
   } catch (...) {

@@ -1,9 +1,12 @@
 #include "startup/commandline.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/discs.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -25,6 +28,36 @@ std::string UsageError(const ProgramInfo& program, const std::string& what) {
 
 std::string FolderError(const ProgramInfo& program, const std::string& folder, const std::string& why) {
   return Prefix(program) + "cannot open the disc folder '" + folder + "': " + why + "\n";
+}
+
+// Qt's own options, which its application object takes out of the command line:
+// those followed by a value, and the rest. Qt reads "--name" as "-name" too.
+constexpr const char* kQtOptionsWithValue[] = {
+    "-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry", "-geometry",
+    "-qwindowtitle", "-title", "-qwindowicon", "-icon", "-session", "-style", "-stylesheet", "-display", "-name"};
+constexpr const char* kQtFlags[] = {"-reverse", "-widgetcount", "-testability", "-nograb", "-dograb", "-sync"};
+constexpr const char* kQtOptionsWithEquals[] = {"-style=", "-stylesheet=", "-qmljsdebugger="};
+
+// How many arguments a Qt option at `text` takes up, itself included; 0 when it is
+// not one of Qt's.
+int QtOptionLength(std::string_view text) {
+  if (text.size() > 2 && text[0] == '-' && text[1] == '-') text.remove_prefix(1);
+  auto is = [&](const char* name) { return text == name; };
+  if (std::any_of(std::begin(kQtOptionsWithValue), std::end(kQtOptionsWithValue), is)) return 2;
+  if (std::any_of(std::begin(kQtFlags), std::end(kQtFlags), is)) return 1;
+  for (const char* prefix : kQtOptionsWithEquals)
+    if (text.rfind(prefix, 0) == 0) return 1;
+  return 0;
+}
+
+// Makes a folder whose Windows path is known the current one.
+DiscFolder EnterWindowsFolder(const ProgramInfo& program, std::string windowsFolder, const std::string& shown) {
+  if (windowsFolder.back() != '\\') windowsFolder += '\\';
+  if (!platform::FileExists(windowsFolder + "Install.Ini"))
+    return {{}, FolderError(program, shown, "it holds no Install.Ini")};
+  if (!platform::SetCurrentDirectory(windowsFolder))
+    return {{}, FolderError(program, shown, "it cannot be made the current folder")};
+  return {windowsFolder, {}};
 }
 
 // The host folder as an absolute path without "." and ".." parts or a trailing slash.
@@ -57,9 +90,11 @@ std::optional<std::string> HelpOrVersion(const ProgramInfo& program, std::span<c
 DiscFolder EnterDiscFolder(const ProgramInfo& program, std::span<char* const> arguments) {
   std::optional<std::string> folder;
   bool optionsEnd = false;
-  for (const char* argument : arguments) {
-    std::string text = argument;
-    if (!optionsEnd && text == "--") {
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    std::string text = arguments[i];
+    if (int length = optionsEnd ? 0 : QtOptionLength(text)) {
+      i += length - 1;
+    } else if (!optionsEnd && text == "--") {
       optionsEnd = true;
     } else if (!optionsEnd && text.size() > 1 && text[0] == '-') {
       return {{}, UsageError(program, "unknown option '" + text + "'")};
@@ -70,21 +105,44 @@ DiscFolder EnterDiscFolder(const ProgramInfo& program, std::span<char* const> ar
     }
   }
   if (!folder) return {};
+  return EnterHostFolder(program, *folder);
+}
 
+DiscFolder EnterHostFolder(const ProgramInfo& program, const std::string& hostFolder) {
   std::error_code ec;
-  fs::file_status status = fs::status(*folder, ec);
-  if (status.type() == fs::file_type::not_found) return {{}, FolderError(program, *folder, "no such folder")};
-  if (ec) return {{}, FolderError(program, *folder, ec.message())};
-  if (status.type() != fs::file_type::directory) return {{}, FolderError(program, *folder, "not a folder")};
+  fs::file_status status = fs::status(hostFolder, ec);
+  if (status.type() == fs::file_type::not_found) return {{}, FolderError(program, hostFolder, "no such folder")};
+  if (ec) return {{}, FolderError(program, hostFolder, ec.message())};
+  if (status.type() != fs::file_type::directory) return {{}, FolderError(program, hostFolder, "not a folder")};
 
-  std::string windowsFolder = platform::WindowsPath(AbsoluteFolder(*folder));
-  if (windowsFolder.empty()) return {{}, FolderError(program, *folder, "no drive holds it")};
-  if (windowsFolder.back() != '\\') windowsFolder += '\\';
-  if (!platform::FileExists(windowsFolder + "Install.Ini"))
-    return {{}, FolderError(program, *folder, "it holds no Install.Ini")};
-  if (!platform::SetCurrentDirectory(windowsFolder))
-    return {{}, FolderError(program, *folder, "it cannot be made the current folder")};
-  return {windowsFolder, {}};
+  std::string windowsFolder = platform::WindowsPath(AbsoluteFolder(hostFolder));
+  if (windowsFolder.empty()) return {{}, FolderError(program, hostFolder, "no drive holds it")};
+  return EnterWindowsFolder(program, windowsFolder, hostFolder);
+}
+
+MenuDisc FindMenuDisc(const ProgramInfo& program, std::span<char* const> arguments) {
+  MenuDisc found{EnterDiscFolder(program, arguments)};
+  if (!found.disc.error.empty() || !found.disc.windowsFolder.empty()) return found;
+  if (platform::FileExists(platform::ProgramFolder() + "Install.Ini")) return found;
+  for (const std::string& folder : platform::DiscMountFolders())
+    if (platform::FileExists(folder + "Install.Ini")) found.mounted.push_back(folder);
+  if (found.mounted.size() == 1)
+    found.disc = EnterMountedDisc(program, found.mounted.front());
+  else
+    found.choose = true;
+  return found;
+}
+
+DiscFolder EnterMountedDisc(const ProgramInfo& program, const std::string& windowsFolder) {
+  return EnterWindowsFolder(program, windowsFolder, platform::HostPath(windowsFolder));
+}
+
+std::string RefusalBoxText(const ProgramInfo& program, const std::string& error) {
+  std::string text = error.substr(0, error.find('\n'));
+  const std::string prefix = Prefix(program);
+  if (text.rfind(prefix, 0) == 0) text.erase(0, prefix.size());
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  return text;
 }
 
 int Finish(std::FILE* stream, const std::string& text, int status) {

@@ -2,17 +2,24 @@
 // The command line the programs share: `PROGRAM [DISC-FOLDER]`, `--help`, `--version`.
 // With a disc folder a program works as if it had been started from there: the
 // folder's Windows path, through the drive map, is its program folder and its
-// current directory. Without one nothing changes.
+// current directory. Without one nothing changes, except that the menu looks for a
+// mounted disc when its own folder is no disc (FindMenuDisc).
+//
+// All of it is read before the toolkit starts, so that a command line that cannot
+// be used is told on standard error with or without a display.
 #include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace startup {
 
 // Exit status for a command line or a disc folder that cannot be used.
 constexpr int kUsageError = 2;
+// Exit status when the command line can be used but no window can be opened.
+constexpr int kNoDisplay = 1;
 
 struct ProgramInfo {
   std::string_view name;  // "cdmenu"
@@ -32,10 +39,33 @@ struct DiscFolder {
   std::string error;          // why the command line cannot be used; empty when it can
 };
 
-// Reads the arguments the toolkit left over: at most one disc folder, which must
-// exist and hold Install.Ini (in any letter case, as the menu finds it). A folder
-// that can be used becomes the current directory.
+// Reads the arguments: at most one disc folder, which must exist and hold
+// Install.Ini (in any letter case, as the menu finds it); Qt's own options (-platform
+// NAME, -style NAME, ...) are passed over, the application object takes them. A
+// folder that can be used becomes the current directory.
 DiscFolder EnterDiscFolder(const ProgramInfo& program, std::span<char* const> arguments);
+
+// The same checks and the same entering for one host folder (one the player chose).
+DiscFolder EnterHostFolder(const ProgramInfo& program, const std::string& hostFolder);
+
+// The disc the menu opens. With a disc folder on the command line, that one; else,
+// when the program's own folder holds Install.Ini (a disc that starts its own menu),
+// none: the menu takes its own folder. Else the mounted discs that hold Install.Ini
+// (platform/discs.h): one is entered at once; with several or none the player
+// chooses (`choose`), among `mounted` or, with none, any folder.
+struct MenuDisc {
+  DiscFolder disc;
+  bool choose = false;
+  std::vector<std::string> mounted;  // Windows paths with their trailing backslash
+};
+MenuDisc FindMenuDisc(const ProgramInfo& program, std::span<char* const> arguments);
+
+// Enters a folder FindMenuDisc listed.
+DiscFolder EnterMountedDisc(const ProgramInfo& program, const std::string& windowsFolder);
+
+// The message of a refusal as a message box tells it: its first line, without the
+// program's name, with a capital ("Cannot open the disc folder '/x': no such folder").
+std::string RefusalBoxText(const ProgramInfo& program, const std::string& error);
 
 // Writes the text to the stream and returns the status: main's early way out.
 int Finish(std::FILE* stream, const std::string& text, int status);
