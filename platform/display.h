@@ -12,4 +12,8 @@ namespace platform {
 // open they are written as usual; without one only `failure` is.
 std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv, const std::string& failure, int status);
 
+// False on Qt's platforms that draw for nobody (offscreen, minimal): there no box
+// can be answered.
+bool DisplayIsSeen();
+
 } // namespace platform

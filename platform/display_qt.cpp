@@ -3,6 +3,7 @@
 // own terms.
 #include "platform/display.h"
 
+#include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -49,6 +50,11 @@ std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv, const std::str
   }
   held.clear();
   return app;
+}
+
+bool DisplayIsSeen() {
+  const QString name = QGuiApplication::platformName();
+  return name != QLatin1String("offscreen") && name != QLatin1String("minimal");
 }
 
 } // namespace platform

@@ -20,7 +20,7 @@ std::unique_ptr<QApplication> StartToolkit(const ProgramInfo& program, const std
   platform::UseUtf8CharacterLocale();  // after Qt, which sets the locale from the environment
   platform::UseBuiltInIcon();
   if (refusal.empty()) return app;
-  platform::ShowStandardErrorBox(RefusalBoxText(program, refusal));
+  if (platform::DisplayIsSeen()) platform::ShowStandardErrorBox(RefusalBoxText(program, refusal));
   return nullptr;
 }
 

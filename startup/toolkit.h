@@ -10,7 +10,7 @@
 namespace startup {
 
 // A refusal (the error of a command line that cannot be used) is written to
-// standard error first, then shown in an error box where a display opens; the
+// standard error first, then shown in an error box where a display opens (one that someone sees); the
 // result is then null, and the program ends with kUsageError. Where no display
 // opens, the program ends here: with kUsageError after a refusal, else with
 // kNoDisplay and a line that says so.

@@ -5,6 +5,7 @@
 #include <regex>
 #include <vector>
 
+#include "platform/paths.h"
 #include "startup/commandline.h"
 #include "support/testsupport.h"
 
@@ -117,6 +118,9 @@ TEST_F(DiscFolderTest, AFolderWithInstallIniIsEnteredByItsWindowsPath) {
       {{fs::relative(d, start).string()}, "D:\\", d},
       {{"--", d.string()}, "D:\\", d},
       {{outside.path().string()}, outsideWindows, outside.path()},
+      // Qt's own options are the application object's, with their values.
+      {{"-platform", "offscreen", d.string()}, "D:\\", d},
+      {{"--style", "-x", "-reverse", "-stylesheet=-y", d.string()}, "D:\\", d},
   };
   for (const Row& row : rows) {
     std::string name = testing::PrintToString(row.arguments);
@@ -154,6 +158,83 @@ TEST_F(DiscFolderTest, ACommandLineThatCannotBeUsedIsRefusedWithAReason) {
     EXPECT_EQ(disc.windowsFolder, "") << name;
     EXPECT_EQ(fs::current_path(), start) << name;  // a refused folder is not entered
   }
+}
+
+// The disc the menu opens without a disc folder: the drive map's CD-ROM drives and
+// the folders in the mount places. Every letter from D: on is mapped, so no medium
+// mounted on this machine takes one; the mount places are the test's own.
+class MenuDiscTest : public DiscFolderTest {
+protected:
+  void SetUp() override {
+    DiscFolderTest::SetUp();
+    fs::remove(d / "Install.Ini");
+    for (char letter = 'e'; letter < 'z'; ++letter) prefix.addDrive(letter, "hd");
+    prefix.addDrive('z', "/", "hd", false, true);
+  }
+  // "Z:\tmp\...\NAME\" for a folder in the mount place.
+  std::string ZPath(const std::string& name) const {
+    std::string text = "Z:" + (media.path() / name).string() + "\\";
+    for (char& ch : text) ch = ch == '/' ? '\\' : ch;
+    return text;
+  }
+  TempDir media;
+};
+
+TEST_F(MenuDiscTest, WithoutAFolderOneMountedDiscOpensAndSeveralOrNoneAreChosen) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool cdrom;                          // D:, a CD-ROM drive, holds Install.Ini
+    std::vector<std::string> withIni, without;  // folders in the mount place
+    std::string roots;                   // the mount places; empty: `media`
+    std::string opened;                  // the disc entered at once
+    bool choose;
+    std::vector<std::string> mounted;    // the discs to choose from
+  };
+  const std::string drives = (prefix.path() / "drives").string();
+  const Row rows[] = {
+      {"nothing mounted", {}, false, {}, {"EMPTY"}, "", "", true, {}},
+      {"the CD-ROM drive", {}, true, {}, {"EMPTY"}, "", "D:\\", false, {"D:\\"}},
+      {"one in the mount place, any case", {}, false, {"DURMASK"}, {}, "", ZPath("DURMASK"), false,
+       {ZPath("DURMASK")}},
+      {"several, drives first, then by name", {}, true, {"B", "A"}, {}, "", "", true,
+       {"D:\\", ZPath("A"), ZPath("B")}},
+      {"the CD-ROM drive's folder in the mount place counts once", {}, true, {}, {}, drives, "D:\\", false,
+       {"D:\\"}},
+      {"mount places that do not exist", {}, false, {}, {}, "/nonexistent:", "", true, {}},
+      {"a disc folder is opened, nothing is looked for", {(prefix.path() / "drives" / "d").string()}, true,
+       {"A"}, {}, "", "D:\\", false, {}},
+  };
+  for (const Row& row : rows) {
+    fs::current_path(start);
+    if (row.cdrom) Touch(d / "Install.Ini");
+    else fs::remove(d / "Install.Ini");
+    fs::remove_all(media.path());
+    fs::create_directories(media.path());
+    for (const std::string& name : row.withIni)
+      Touch(media.path() / name / (name == "DURMASK" ? "install.ini" : "Install.Ini"));
+    for (const std::string& name : row.without) fs::create_directories(media.path() / name);
+    ScopedEnv roots("CDMENU_MOUNT_ROOTS", row.roots.empty() ? media.path().string() : row.roots);
+    Argv argv(row.arguments);
+    startup::MenuDisc found = startup::FindMenuDisc(kProgram, argv.Span());
+    EXPECT_EQ(found.disc.error, "") << row.name;
+    EXPECT_EQ(found.disc.windowsFolder, row.opened) << row.name;
+    EXPECT_EQ(found.choose, row.choose) << row.name;
+    EXPECT_EQ(found.mounted, row.mounted) << row.name;
+    std::string current = platform::GetCurrentDirectory();
+    if (current.back() != '\\') current += '\\';
+    if (!row.opened.empty()) EXPECT_EQ(current, row.opened) << row.name;
+  }
+}
+
+TEST_F(MenuDiscTest, ARefusedCommandLineLooksForNoDisc) {
+  Touch(d / "Install.Ini");
+  ScopedEnv roots("CDMENU_MOUNT_ROOTS", media.path().string());
+  Argv argv({"--bogus"});
+  startup::MenuDisc found = startup::FindMenuDisc(kProgram, argv.Span());
+  EXPECT_EQ(found.disc.error, "cdmenu: unknown option '--bogus'\nTry 'cdmenu --help' for more information.\n");
+  EXPECT_FALSE(found.choose);
+  EXPECT_EQ(startup::RefusalBoxText(kProgram, found.disc.error), "Unknown option '--bogus'");
 }
 
 } // namespace

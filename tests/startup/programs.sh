@@ -1,8 +1,9 @@
 #!/bin/bash
-# The real cdmenu and dxcheck on their command lines. --help and --version need no
-# display; a command line or disc folder that cannot be used ends with status 2
-# and a message before any window opens; dxcheck given a disc folder starts the
-# game from that disc's Data folder, wherever it was started from.
+# The real cdmenu and dxcheck on their command lines, without a display. --help
+# and --version need none; a command line or disc folder that cannot be used ends
+# with status 2 and its message, one that can with status 1 and one line that says
+# no window can be opened, never with Qt's abort. dxcheck given a disc folder
+# starts the game from that disc's Data folder, wherever it was started from.
 set -euo pipefail
 BIN=${CDMENU_BIN:?CDMENU_BIN must name the folder of the built programs}
 work=$(mktemp -d)
@@ -14,14 +15,14 @@ miss() {
 }
 
 disc=$work/disc
-mkdir -p "$disc/Data" "$work/empty" "$work/c"
+mkdir -p "$disc/Data" "$work/empty" "$work/c" "$work/media"
 touch "$disc/INSTALL.INI"
+nowindow="cannot open a window: no display can be opened$"
 
 # program | arguments | status | stream the text goes to | what it says (extended regex)
-# Rows with status 0 run without any display: Qt would fail to start there.
 rows=(
   "cdmenu|--help|0|out|^Usage: cdmenu \[DISC-FOLDER\]$"
-  "cdmenu|-h|0|out|^Exit status: 0 when the menu is closed"
+  "cdmenu|-h|0|out|^Exit status: 0 when the menu or the choice of a disc is closed"
   "cdmenu|--version|0|out|^cdmenu [0-9]+\.[0-9]+\.[0-9]+$"
   "cdmenu|$disc --help|0|out|^Usage: cdmenu"
   "dxcheck|--help|0|out|^Usage: dxcheck \[DISC-FOLDER\]$"
@@ -34,22 +35,28 @@ rows=(
   "dxcheck|$work/missing|2|err|^dxcheck: cannot open the disc folder '$work/missing': no such folder$"
   "dxcheck|$work/empty|2|err|^dxcheck: cannot open the disc folder '$work/empty': it holds no Install.Ini$"
   "dxcheck|-x|2|err|^Try 'dxcheck --help' for more information.$"
+  "dxcheck|--bogus|2|err|^dxcheck: unknown option '--bogus'$"
+  "cdmenu|-style fusion $work/missing|2|err|^cdmenu: cannot open the disc folder '$work/missing': no such folder$"
+  "cdmenu|$disc|1|err|^cdmenu: $nowindow"
+  "cdmenu|-platform xcb $disc|1|err|^cdmenu: $nowindow"
+  "cdmenu||1|err|^cdmenu: $nowindow"
+  "dxcheck|$disc|1|err|^dxcheck: $nowindow"
+  "dxcheck||1|err|^dxcheck: $nowindow"
 )
 for row in "${rows[@]}"; do
   IFS='|' read -r program arguments status stream pattern <<< "$row"
   read -r -a args <<< "$arguments"
   got=0
-  if [ "$status" -eq 0 ]; then
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 30 "$BIN/$program" "${args[@]}" \
-      > "$work/out" 2> "$work/err" || got=$?
-  else
-    QT_QPA_PLATFORM=offscreen timeout 30 "$BIN/$program" "${args[@]}" > "$work/out" 2> "$work/err" || got=$?
-  fi
+  # No mounted disc and no drive map of the machine's own are looked at.
+  (cd "$work/empty" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM WINEPREFIX="$work/noprefix" \
+    HOME="$work/home" CDMENU_MOUNT_ROOTS="$work/media" timeout 30 "$BIN/$program" "${args[@]}") \
+    > "$work/out" 2> "$work/err" || got=$?
   other=err
   [ "$stream" = err ] && other=out
   [ "$got" -eq "$status" ] || miss "$program $arguments: status $got, expected $status ($(head -3 "$work/err"))"
   grep -qE "$pattern" "$work/$stream" || miss "$program $arguments: std$stream has no line /$pattern/: $(cat "$work/$stream")"
   [ ! -s "$work/$other" ] || miss "$program $arguments: std$other is not empty: $(head -3 "$work/$other")"
+  [ "$status" -ne 1 ] || [ "$(wc -l < "$work/err")" -eq 1 ] || miss "$program $arguments: more than one line: $(cat "$work/err")"
 done
 
 # dxcheck on a disc folder, started elsewhere: DirectX is new enough, so the game
@@ -73,4 +80,4 @@ else
 fi
 
 [ "$failures" -eq 0 ] || { echo "programs: $failures row(s) failed" >&2; exit 1; }
-echo "programs: ${#rows[@]} command lines and a disc folder for dxcheck as expected"
+echo "programs: ${#rows[@]} command lines without a display and a disc folder for dxcheck as expected"
