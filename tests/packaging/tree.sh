@@ -9,6 +9,27 @@ miss() {
   failures=$((failures + 1))
 }
 
+# offered_for_windows_discs ROOT ENTRY: a desktop that mounts a disc with Windows
+# software (shared-mime-info's x-content/win32-software) offers the menu. In a data
+# folder with shared-mime-info's types and this entry alone, set up as a package's
+# triggers do, gio names the entry as the type's application (the entry counts
+# only where its program is on PATH).
+offered_for_windows_discs() {
+  local data answer
+  data=$(mktemp -d)
+  mkdir -p "$data/share/mime/packages" "$data/share/applications" "$data/home" "$data/config"
+  cp /usr/share/mime/packages/freedesktop.org.xml "$data/share/mime/packages/"
+  cp "$2" "$data/share/applications/"
+  update-mime-database "$data/share/mime"
+  update-desktop-database "$data/share/applications"
+  answer=$(env -i PATH="$1/bin:/usr/bin:/bin" LC_ALL=C.UTF-8 HOME="$data/home" XDG_DATA_HOME="$data/home" \
+    XDG_DATA_DIRS="$data/share" XDG_CONFIG_HOME="$data/config" XDG_CONFIG_DIRS="$data/config" \
+    gio mime x-content/win32-software 2>&1) || true
+  grep -q '^Default application for .x-content/win32-software.: cdmenu.desktop$' <<< "$answer" ||
+    miss "x-content/win32-software is not offered to cdmenu.desktop: $answer"
+  rm -rf "$data"
+}
+
 # check_tree ROOT: ROOT is the installation prefix, the folder with bin/ and share/.
 check_tree() {
   local root=$1 file size program dynamic entry entries
@@ -66,6 +87,7 @@ check_tree() {
     program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$file")
     [ -x "$root/bin/$program" ] || miss "cdmenu.desktop runs '$program', which is not in bin/"
     [ "$(sed -n 's/^Icon=//p' "$file")" = cdmenu ] || miss "cdmenu.desktop shows another icon than cdmenu"
+    offered_for_windows_discs "$root" "$file"
   fi
   return 0
 }
