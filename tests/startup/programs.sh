@@ -59,6 +59,13 @@ for row in "${rows[@]}"; do
   [ "$status" -ne 1 ] || [ "$(wc -l < "$work/err")" -eq 1 ] || miss "$program $arguments: more than one line: $(cat "$work/err")"
 done
 
+# A display that cannot be reached counts as none (an ssh session's stale DISPLAY).
+got=0
+env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:65000 timeout 30 "$BIN/cdmenu" "$disc" > "$work/out" 2> "$work/err" ||
+  got=$?
+[ "$got" -eq 1 ] && grep -qxE "cdmenu: $nowindow" "$work/err" && [ "$(wc -l < "$work/err")" -eq 1 ] ||
+  miss "cdmenu $disc on an unreachable display: status $got: $(cat "$work/err")"
+
 # dxcheck on a disc folder, started elsewhere: DirectX is new enough, so the game
 # starts at once, in the disc's Data folder.
 mkdir -p "$work/prefix/dosdevices"
