@@ -3,6 +3,7 @@
 
 #include "cdmenu/menu/mainform.h"
 #include "platform/bundle.h"
+#include "platform/fonts.h"
 #include "platform/icon.h"
 #include "platform/locale.h"
 #include "platform/translations.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   platform::UseBundledQt();
   QApplication app(argc, argv);
   platform::LoadQtTranslations();
+  platform::AddDesignFontFiles();
   platform::UseUtf8CharacterLocale();  // after Qt, which sets the locale from the environment
   platform::UseBuiltInIcon();
   startup::DiscFolder disc = startup::EnterDiscFolder(kProgram, startup::Arguments(argc, argv));
