@@ -84,8 +84,10 @@ void FitFixedText(QWidget* widget) {
   QFont font = widget->font();
   int width = FixedTextWidth(font, text);
   if (width <= room) return;
-  // A first guess in proportion, then narrower until it fits: hinted faces round
-  // their letters' widths, so the width does not follow the stretch evenly.
+  // Letters hinted across their width would snap to whole pixels and narrow in
+  // jumps; hinted in height alone they narrow evenly. A first guess in proportion,
+  // then narrower until the text fits.
+  font.setHintingPreference(QFont::PreferVerticalHinting);
   for (int stretch = std::max(kNarrowestStretch, 100 * room / width);; --stretch) {
     font.setStretch(stretch);
     if (stretch == kNarrowestStretch || FixedTextWidth(font, text) <= room) break;
