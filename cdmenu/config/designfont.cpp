@@ -20,6 +20,35 @@ qreal DesignPixels(const QFont& font) {
   return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96 / 72;
 }
 
+// Width in pixels of a fixed text as a label or button draws it ("&" underlines
+// the next letter).
+int FixedTextWidth(const QFont& font, const QString& text) {
+  return QFontMetrics(font).size(Qt::TextSingleLine | Qt::TextShowMnemonic, text).width();
+}
+
+// The letters of a label or button; rich text counts by its letters.
+QString FixedText(const QWidget* widget) {
+  if (auto* label = qobject_cast<const QLabel*>(widget)) {
+    bool rich = label->textFormat() == Qt::RichText ||
+                (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    return rich ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : label->text();
+  }
+  if (auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
+  return {};
+}
+
+// The room a widget gives its text: a label's contents, a button's label area.
+int TextRoom(const QWidget* widget) {
+  if (auto* button = qobject_cast<const QPushButton*>(widget)) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.rect = button->rect();
+    return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+  }
+  if (auto* label = qobject_cast<const QLabel*>(widget)) return label->contentsRect().width() - 2 * label->margin();
+  return widget->width();
+}
+
 } // namespace
 
 QFont DesignFont() {
@@ -51,31 +80,6 @@ QStringList CaptionFaces(const QString& face, const QFont& sized) {
   QString fallback = FallbackFace(sized);
   if (!faces.contains(fallback, Qt::CaseInsensitive)) faces << fallback;
   return faces;
-}
-
-int FixedTextWidth(const QFont& font, const QString& text) {
-  return QFontMetrics(font).size(Qt::TextSingleLine | Qt::TextShowMnemonic, text).width();
-}
-
-QString FixedText(const QWidget* widget) {
-  if (auto* label = qobject_cast<const QLabel*>(widget)) {
-    bool rich = label->textFormat() == Qt::RichText ||
-                (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
-    return rich ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : label->text();
-  }
-  if (auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
-  return {};
-}
-
-int TextRoom(const QWidget* widget) {
-  if (auto* button = qobject_cast<const QPushButton*>(widget)) {
-    QStyleOptionButton option;
-    option.initFrom(button);
-    option.rect = button->rect();
-    return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
-  }
-  if (auto* label = qobject_cast<const QLabel*>(widget)) return label->contentsRect().width() - 2 * label->margin();
-  return widget->width();
 }
 
 void FitFixedText(QWidget* widget) {

@@ -38,16 +38,6 @@ QString FallbackFace(const QFont& sized);
 // `face`, then the fallback. The design's face is skipped at a size it lacks.
 QStringList CaptionFaces(const QString& face, const QFont& sized);
 
-// Width in pixels of a fixed text as a label or button draws it in `font` ("&"
-// underlines the next letter; rich text counts by its letters).
-int FixedTextWidth(const QFont& font, const QString& text);
-
-// The room a widget gives its text: a label's contents, a button's label area.
-int TextRoom(const QWidget* widget);
-
-// The text of a label or button as FixedTextWidth measures it.
-QString FixedText(const QWidget* widget);
-
 // Condenses the widget's font (narrower letters, same height) until its text fits
 // its room; a text that fits is left as it is.
 void FitFixedText(QWidget* widget);
