@@ -2,8 +2,9 @@
 // the faces this run's font configuration offers: FONTCONFIG_FILE names one with
 // DejaVu Sans alone (a fresh Debian) or one with the design's faces alone (Wine's
 // MS Sans Serif, Liberation Sans). The controls keep the design's bounds; the
-// faces drawn are the ones the run expects (DIALOG_FACE, CREDIT_FACE), so a
-// configuration that offered other faces fails instead of passing by chance.
+// faces drawn are the ones the run expects for MS Sans Serif and for Arial
+// (MS_SANS_SERIF_FACE, ARIAL_FACE), so a configuration that offered other faces
+// fails instead of passing by chance.
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -24,15 +25,16 @@
 #include "cdmenu/install/installdlg.h"
 #include "cdmenu/install/processdlg.h"
 #include "cdmenu/menu/mainform.h"
+#include "cdmenu/menu/menufixture.h"
 #include "dxcheck/launcher.h"
 #include "platform/msgbox.h"
 #include "support/testsupport.h"
 
 namespace {
 
-QString Expected(const char* variable) {
+std::string Expected(const char* variable) {
   const char* value = std::getenv(variable);
-  return value ? QString::fromUtf8(value) : QString();
+  return value ? value : "";
 }
 
 // The letters a text shows: markup and the "&" of an accelerator taken out.
@@ -88,7 +90,7 @@ TEST_F(FixedTextsTest, DialogTextsFitTheirControls) {
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->geometry(), row.design);
     EXPECT_TRUE(dialog->rect().contains(control->geometry()));
-    EXPECT_EQ(QFontInfo(control->font()).family(), Expected("DIALOG_FACE"));
+    EXPECT_EQ(QFontInfo(control->font()).family().toStdString(), Expected("MS_SANS_SERIF_FACE"));
     if (auto* label = qobject_cast<QLabel*>(control)) {
       QString text = Shown(label->text(), label->textFormat() == Qt::RichText);
       EXPECT_LE(Drawn(label->font(), text), label->contentsRect().width()) << text.toStdString();
@@ -108,11 +110,40 @@ TEST_F(FixedTextsTest, CreditLabelStaysInItsCorner) {
   TMainForm form("D:\\");
   auto* me = form.findChild<QLabel*>("Me");
   ASSERT_NE(me, nullptr);
-  EXPECT_EQ(QFontInfo(me->font()).family(), Expected("CREDIT_FACE"));
+  EXPECT_EQ(QFontInfo(me->font()).family().toStdString(), Expected("ARIAL_FACE"));
   EXPECT_TRUE(QFontInfo(me->font()).bold());
   EXPECT_EQ(me->x(), 470);
   EXPECT_LE(me->x() + Drawn(me->font(), me->text()), 470 + 37) << me->text().toStdString();
   EXPECT_LE(me->geometry().right(), 470 + 37 - 1);
+}
+
+// A caption's face: the one Install.Ini names where it is installed; else, and for
+// the default, MS Sans Serif at the sizes Wine's has (8 and 9 pt) and Arial's twin
+// at the others, never the 13-pixel MS Sans Serif blown up or left small.
+using CaptionFacesTest = MenuTest;
+
+TEST_F(CaptionFacesTest, MissingFacesFallBackByTheirSize) {
+  WriteIni("[Install]\nFontName=No Such Face\nFontSize=8\n"
+           "[Nfo]\nFontName=No Such Face\nFontSize=14\n"
+           "[Diz]\nFontSize=14\n"
+           "[Quit]\nFontSize=9\n");
+  Open();
+  struct Row {
+    const char* button;
+    const char* face;  // the variable naming the face expected
+    int pixels;        // the height asked for at 96 pixels per inch
+  };
+  const Row rows[] = {{"InstallButton", "MS_SANS_SERIF_FACE", 11},
+                      {"NfoButton", "ARIAL_FACE", 19},
+                      {"DizButton", "ARIAL_FACE", 19},
+                      {"QuitButton", "MS_SANS_SERIF_FACE", 12}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.button);
+    QFontInfo drawn(Button(row.button)->font());
+    EXPECT_EQ(drawn.family().toStdString(), Expected(row.face));
+    // The 13-pixel face serves 11 and 12 pixels; a scalable face the size asked for.
+    EXPECT_NEAR(drawn.pixelSize(), row.pixels, row.pixels < 13 ? 2 : 1);
+  }
 }
 
 // The boxes grow to their texts: each fixed text shows whole, inside the box, and
