@@ -274,7 +274,8 @@ private:
     if (!defaultUsers.empty())
       out_.push_back({Area::InstallIni, Severity::Note, "font-missing", disc_.iniName, 0, "", "FontName", "",
                       "the default font " + Quoted(defaultFamily) +
-                          " is not installed here (Debian's fonts-wine; the package and the disc bring it): " +
+                          " is not installed here (one of the design's faces, from Debian's fonts-wine or "
+                          "fonts-liberation2, which the package and the disc bring): " +
                           defaultUsers + " are drawn in it on the player's computer"});
   }
 
