@@ -28,9 +28,8 @@ check_prompt() {
   local width height left top
   read -r width height left top < <(prompt_ink "$3")
   echo "$2: the prompt's ink is $width pixels wide from x=$left (height $height)"
-  # Whole: it begins at the label's left edge and runs to within a few pixels of
-  # its right end (201 pixels in the design face; a condensed face is fitted to
-  # them); inside: it ends before the label's right edge, short of the dialog's.
+  # It begins at the label's left edge and ends before the label's right edge, short
+  # of the dialog's.
   [ "$left" -ge 19 ] && [ "$left" -le 21 ] || fail "$2: the prompt starts at x=$left, not at the label's left edge 19"
   [ $((left + width)) -le $((19 + 201)) ] ||
     fail "$2: the prompt runs to x=$((left + width)), past its label's right edge (220) toward the dialog's (250)"
