@@ -83,6 +83,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # disccheck is a tool for the people who make discs. The programs are in /usr/bin.
 set(CPACK_DEBIAN_PACKAGE_SECTION otherosfs)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The design's typefaces, which the programs load: Wine's MS Sans Serif and
+# Liberation Sans, Arial's metric twin (dpkg-shlibdeps adds the libraries).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, fonts-liberation2")
 # Programs started by name rather than linked: the desktop's text editor, and wine
 # for the disc's Windows programs (DirectX setup, the game).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)

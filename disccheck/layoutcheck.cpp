@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "cdmenu/config/buttons.h"
+#include "cdmenu/config/designfont.h"
 #include "cdmenu/config/values.h"
 #include "cdmenu/jpeg/jpegimage.h"
 #include "cdmenu/menu/colorpanel.h"
@@ -247,32 +248,35 @@ private:
               " pixels in the " + std::to_string(bar.width()) + "-pixel bar");
   }
 
-  // Fonts asked for that this machine lacks, with the face drawn instead. A
-  // typeface the file names is a warning; the menu's own default a note.
+  // Fonts asked for that this machine lacks, with the face the menu takes instead
+  // where the design fonts are installed (as the package and the disc see to):
+  // notes, since whether a face is installed is the player's computer's business,
+  // and the verdict must not depend on the checking machine.
   void Fonts(const std::vector<MenuButton>& buttons) {
     std::vector<std::pair<std::string, const QFont*>> uses;
     for (const MenuButton& button : buttons) uses.emplace_back(button.section, &button.panel->font());
     if (auto* game = form_.findChild<QLabel*>("GameName")) uses.emplace_back("GameName", &game->font());
     if (auto* editor = form_.findChild<QLabel*>("EditorName")) uses.emplace_back("Editorname", &editor->font());
     std::string defaultUsers;
-    QString defaultFamily, defaultFace;
+    QString defaultFamily;
     for (const auto& [section, font] : uses) {
       if (QFontDatabase::hasFamily(font->family())) continue;
-      QString face = QFontInfo(*font).family();
       bool written = disc_.ini && disc_.ini->Used(section, "FontName") != nullptr;
       if (written) {
-        Add(Area::InstallIni, Severity::Warning, "font-missing", section, "FontName",
-            "the font " + Quoted(font->family()) + " is not installed here: the menu uses " + Quoted(face));
+        Add(Area::InstallIni, Severity::Note, "font-missing", section, "FontName",
+            "the font " + Quoted(font->family()) + " is not installed here; where it is missing the menu takes " +
+                Quoted(FallbackFace(*font)));
       } else {
         defaultUsers += (defaultUsers.empty() ? "" : ", ") + section;
         defaultFamily = font->family();
-        defaultFace = face;
       }
     }
     if (!defaultUsers.empty())
       out_.push_back({Area::InstallIni, Severity::Note, "font-missing", disc_.iniName, 0, "", "FontName", "",
-                      "the default font " + Quoted(defaultFamily) + " is not installed here: the menu uses " +
-                          Quoted(defaultFace) + " for " + defaultUsers});
+                      "the default font " + Quoted(defaultFamily) +
+                          " is not installed here (one of the design's faces, from Debian's fonts-wine or "
+                          "fonts-liberation2, which the package and the disc bring): " +
+                          defaultUsers + " are drawn in it on the player's computer"});
   }
 
   TMainForm& form_;

@@ -9,6 +9,7 @@
 
 #include "disccheck/disccheck.h"
 #include "platform/console.h"
+#include "platform/fonts.h"
 #include "platform/locale.h"
 
 namespace {
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
   // one that can goes on to Qt's own handling of --help, --help-all and --version.
   if (!parser.parse(QApplication::arguments())) return Fail(parser.errorText().toStdString() + " See --help.");
   parser.process(app);
+  platform::AddDesignFontFiles();  // the menu's own, as the menu loads them (after --help
+                                   // and --version, which end the program at once)
 
   const QStringList discs = parser.positionalArguments();
   if (discs.size() > 1) return Fail("give one disc (see --help)");

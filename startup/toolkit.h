@@ -1,6 +1,6 @@
 #pragma once
 // The toolkit's start for a program whose command line has been read: the display,
-// Qt's catalogues, the character locale and the built-in icon.
+// Qt's catalogues, the design fonts, the character locale and the built-in icon.
 #include <QApplication>
 #include <memory>
 #include <string>

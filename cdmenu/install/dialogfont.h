@@ -1,19 +1,13 @@
 #pragma once
-// The installer's dialogs are designed for "MS Sans Serif" 8 pt. Where that face is
-// missing, a condensed sans face keeps the captions within their designed widths
-// (the wide default sans would cut them off); labels that size themselves to their
-// caption are sized again for the face actually used.
-#include <QFont>
-#include <QLabel>
+// The installer's dialogs in the design font (cdmenu/config/designfont.h). Their
+// sizes are the design's; a fixed text that the face drawn would run past its
+// control is condensed to fit it instead.
 #include <QWidget>
 #include <initializer_list>
 
-inline void UseDesignFont(QWidget* dialog, std::initializer_list<QLabel*> autoSizedLabels) {
-  QFont font = dialog->font();
-  font.setFamilies({"MS Sans Serif", "DejaVu Sans Condensed", "Liberation Sans", "DejaVu Sans"});
-  dialog->setFont(font);
-  for (QLabel* label : autoSizedLabels) {
-    label->setFixedHeight(label->height());
-    label->adjustSize();
-  }
+#include "cdmenu/config/designfont.h"
+
+inline void UseDesignFont(QWidget* dialog, std::initializer_list<QWidget*> fixedTexts) {
+  dialog->setFont(DesignFont());
+  for (QWidget* control : fixedTexts) FitFixedText(control);
 }

@@ -14,7 +14,7 @@
 
 TInstallDlg::TInstallDlg(QWidget* owner) : QDialog(owner), ui_(std::make_unique<Ui::InstallDlg>()) {
   ui_->setupUi(this);
-  UseDesignFont(this, {ui_->Label1, ui_->Label2, ui_->Label3});
+  UseDesignFont(this, {ui_->Label1, ui_->Label2, ui_->Label3, ui_->Button1, ui_->Button2});
   setFixedSize(size());
   platform::SetFixedDialogHints(this, true);
 

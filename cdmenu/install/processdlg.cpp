@@ -13,7 +13,7 @@
 TProcessDlg::TProcessDlg(QWidget* owner) : QDialog(owner), ui_(std::make_unique<Ui::ProcessDlg>()) {
   ui_->setupUi(this);
   // A dialog frame of fixed size: no resizing, no minimise or maximise box.
-  UseDesignFont(this, {ui_->Label1, ui_->Label3});
+  UseDesignFont(this, {ui_->Label1, ui_->Label3, ui_->CancelBtn});
   setFixedSize(size());
   platform::SetFixedDialogHints(this, true);
   setModal(false);

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <algorithm>
 
+#include "cdmenu/config/designfont.h"
 #include "cdmenu/install/runinstall.h"
 #include "cdmenu/jpeg/jpegimage.h"
 #include "cdmenu/menu/bevel.h"
@@ -20,13 +21,6 @@ namespace {
 
 constexpr int kBarHeight = 17;
 
-// The regular face every caption starts from: the form's design font.
-QFont DesignFont() {
-  QFont font("MS Sans Serif");
-  font.setPointSize(8);
-  return font;
-}
-
 void SetFontSize(QFont& font, std::int32_t size) {
   if (size > 0)
     font.setPointSize(size);
@@ -37,7 +31,7 @@ void SetFontSize(QFont& font, std::int32_t size) {
 // Size, typeface and style of a caption's font from its section.
 void ReadFont(QFont& font, const TStringList& list, std::int32_t defaultStyle) {
   SetFontSize(font, GetIntValue(list, "FontSize", kCaptionFontSize));
-  font.setFamily(TypefaceName(GetStrValue(list, "FontName", kCaptionFontName)));
+  font.setFamilies(CaptionFaces(TypefaceName(GetStrValue(list, "FontName", kCaptionFontName)), font));
   ApplyFontStyle(font, GetIntValue(list, "FontStyle", defaultStyle));
 }
 
@@ -67,10 +61,14 @@ TMainForm::TMainForm(std::string programFolder, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), ui_(std::make_unique<Ui::MainForm>()),
       programFolder_(programFolder.empty() ? platform::ProgramFolder() : std::move(programFolder)) {
   ui_->setupUi(this);
+  // Every caption starts from the form's design font.
+  setFont(DesignFont());
   setFixedSize(509, 479);
   SetBackground(this, Qt::white);
   SetBackground(ui_->BottomPanel, Qt::white);
   SetTextColor(ui_->Me, Qt::white);
+  ui_->Me->setFont(CreditFont());
+  FitFixedText(ui_->Me);  // within the design's width, so that it stays inside the window
   ui_->Me->SetCaption(ui_->Me->text());
   SetTextColor(ui_->GameName, Qt::black);
   SetTextColor(ui_->EditorName, Qt::black);

@@ -145,7 +145,15 @@ const Row kRows[] = {
     {"font not installed",
      [](DiscFixture& d) { return d.EditIni("Caption=Read Me\nFontColor=clSilver\nFontSize=10\nFontName=DejaVu Serif",
                                            "Caption=Read Me\nFontColor=clSilver\nFontSize=10\nFontName=No Such Face"); },
-     "font-missing", Severity::Warning, "[Nfo] FontName: the font \"No Such Face\" is not installed here: the menu uses"},
+     "font-missing", Severity::Note,
+     "[Nfo] FontName: the font \"No Such Face\" is not installed here; where it is missing the menu takes "
+     "\"Liberation Sans\""},
+    {"font not installed, at the design's size",
+     [](DiscFixture& d) { return d.EditIni("Caption=Read Me\nFontColor=clSilver\nFontSize=10\nFontName=DejaVu Serif",
+                                           "Caption=Read Me\nFontColor=clSilver\nFontSize=8\nFontName=No Such Face"); },
+     "font-missing", Severity::Note,
+     "[Nfo] FontName: the font \"No Such Face\" is not installed here; where it is missing the menu takes "
+     "\"MS Sans Serif\""},
     {"line without an equals sign", [](DiscFixture& d) { return d.EditIni("[Icon]\n", "[Icon]\nIcon disc.ico\n"); },
      "stray-line", Severity::Warning, "neither a section, a key nor a comment: ignored"},
     {"no Install.Ini", [](DiscFixture& d) { d.Remove("Install.Ini"); return true; }, "no-install-ini",

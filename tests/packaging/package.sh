@@ -22,9 +22,10 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = cdmenu ] || miss "Package is '$(field Package)'"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || miss "Architecture is '$(field Architecture)'"
 [[ "$deb" == */cdmenu_"$(field Version)"_"$(field Architecture)".deb ]] || miss "the file is named $(basename "$deb")"
-# The libraries the programs link against, each found by dpkg-shlibdeps.
+# The libraries the programs link against, each found by dpkg-shlibdeps, and the
+# packages of the design's typefaces.
 depends=$(field Depends)
-for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo libunrar5; do
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo libunrar5 fonts-wine fonts-liberation2; do
   [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] || miss "Depends lacks $package: $depends"
 done
 while read -r mode owner _; do
