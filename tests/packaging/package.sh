@@ -50,6 +50,14 @@ done < "$work/lintian.log"
 for file in usr/share/doc/cdmenu/copyright usr/share/doc/cdmenu/changelog.gz; do
   [ -f "$work/root/$file" ] || miss "the package has no $file"
 done
+# The copyright names the licence of every library the programs link beyond the
+# C and C++ run-time (by its package's name, whatever the release's soname version).
+for package in $(printf '%s\n' "$depends" | tr ',' '\n' | awk '{ print $1 }'); do
+  case $package in libc6 | libgcc-s1 | libstdc++6) continue ;; lib*) ;; *) continue ;; esac
+  base=$(printf '%s' "${package%t64}" | sed 's/[0-9]*$//')
+  grep -qwE -- "$base[0-9]*" "$work/root/usr/share/doc/cdmenu/copyright" 2> /dev/null ||
+    miss "the copyright does not name $package, which the programs link"
+done
 [ -z "$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'postinst|postrm')" ] ||
   miss "the package runs maintainer scripts: $(dpkg-deb --ctrl-tarfile "$deb" | tar -t | tr '\n' ' ')"
 

@@ -1,10 +1,11 @@
 #!/bin/bash
 # Every program the project's scripts and tests call comes from a package that
-# scripts/setup-deps installs (or one those depend on), or from Debian's minimal
-# system, so that ./check works on a machine that has nothing else. Commands are
-# read from the shell scripts at the places a command stands (line start, after a
-# pipe, `&&`, `||`, `;`, `$(`, `then`, `do`, `exec`, `timeout N`, variable
-# assignments); each failing command is named with the script that calls it.
+# scripts/setup-deps installs (or one apt installs with them), or from Debian's
+# minimal system, so that ./check works on a machine that has nothing else. Commands
+# are read from the shell scripts at the places a command stands (line start, after a
+# pipe, `&&`, `||`, `;`, `$(`, `if`, `then`, `do`, `while`, `!`, `exec`, `timeout N`,
+# variable assignments), from the C++ tests' and benchmarks' process starts and from
+# CMake's find_program; each failing command is named with the file that calls it.
 set -euo pipefail
 : "${CDMENU_SOURCE_DIR:?}"
 cd "$CDMENU_SOURCE_DIR"
@@ -14,17 +15,23 @@ miss() {
   failures=$((failures + 1))
 }
 
-# The packages setup-deps names, and every package they depend on.
+# What a fresh Debian gets: its minimal system (the required and essential packages,
+# and apt, as debootstrap lays it out) and the packages setup-deps names, with
+# everything apt installs for them, as apt resolves it on a system with nothing
+# installed (its first choice of alternatives, no recommends).
 mapfile -t listed < <(sed -n '/^packages=(/,/^)/p' scripts/setup-deps | sed -e '1d' -e '$d' -e 's/#.*//' | tr -s ' ' '\n' | grep .)
+mapfile -t minimal < <(dpkg-query -W -f='${Package} ${Priority} ${Essential}\n' |
+  awk '$2 == "required" || $3 == "yes" { print $1 }')
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+: > "$work/status"
+apt-get -s -o Dir::State::status="$work/status" install --no-install-recommends apt "${minimal[@]}" "${listed[@]}" \
+  > "$work/plan" 2>&1 || { cat "$work/plan" >&2; echo "apt cannot plan setup-deps' packages" >&2; exit 1; }
 declare -A allowed=()
 while read -r package; do
   allowed[${package%%:*}]=1
-done < <(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks --no-replaces \
-  --no-enhances "${listed[@]}" 2> /dev/null | sed -n 's/^\([a-z0-9][^ ]*\)$/\1/p; s/^ *\(Pre\)\{0,1\}Depends: \([^< ]*\)$/\2/p')
-# Debian's minimal system: its essential and required packages.
-while read -r package priority essential; do
-  [ "$essential" = yes ] || [ "$priority" = required ] && allowed[$package]=1
-done < <(dpkg-query -W -f='${Package} ${Priority} ${Essential}\n')
+done < <(awk '$1 == "Inst" { print $2 }' "$work/plan")
+[ ${#allowed[@]} -gt ${#listed[@]} ] || { echo "apt planned only ${#allowed[@]} packages" >&2; exit 1; }
 
 # The shell scripts: the two commands, CI's, and every script with a shell's #! line
 # or a .sh name in scripts/, fuzz/, tests/ and bench/.
@@ -34,32 +41,47 @@ mapfile -t -O ${#scripts[@]} scripts < <(
     xargs -0 grep -lE '^#!(/usr/bin/env |/bin/)(ba)?sh|^# shellcheck shell=' 2> /dev/null | sort)
 scripts+=($(find tests bench -name '*.sh' | sort))
 
-# Candidate command names of one script.
+# Candidate command names of one script. A keyword before a command (`if`, `then`,
+# `! `, ...) is taken off first, so that the command after it is read.
 commands_of() {
   sed -e 's/#.*//' "$1" |
-    grep -oE '(^|[|;&(`]|\$\(|\b(then|do|else|exec|!)) *([A-Za-z_][A-Za-z0-9_]*=[^ ]* +)*(timeout +[0-9]+ +)?[A-Za-z][A-Za-z0-9_.+-]*' |
-    sed -E 's/.*[ |;&(`!]//; s/^\$\(//; s/^(then|do|else|exec)$//' | grep -E '^[A-Za-z][A-Za-z0-9_.+-]*$' | sort -u
+    sed -E 's/(^|[|;&(`]|\$\()[[:space:]]*((if|then|do|else|elif|while|until|exec|time|!)[[:space:]]+)+/\1 /g' |
+    grep -oE '(^|[|;&(`]|\$\() *([A-Za-z_][A-Za-z0-9_]*=[^ ]* +)*(timeout +[0-9]+ +)?[A-Za-z][A-Za-z0-9_.+-]*' |
+    sed -E 's/.*[ |;&(`]//; s/^\$\(//' | grep -E '^[A-Za-z][A-Za-z0-9_.+-]*$' | sort -u
 }
+# The programs a C++ test or benchmark starts by name, and those CMake looks for.
+programs_of() {
+  case $1 in
+    *.cmake | CMakeLists.txt | */CMakeLists.txt) grep -oE 'find_program\( *[A-Za-z_]+ +[A-Za-z][A-Za-z0-9_.+-]*' "$1" | sed 's/.* //' ;;
+    *) grep -oE '(\.start|Run|RunProcess|MustRun)\(\{? *"[A-Za-z][A-Za-z0-9_.+-]*"' "$1" | sed -E 's/.*"(.*)"/\1/' ;;
+  esac | sort -u
+}
+sources=(CMakeLists.txt)
+mapfile -t -O 1 sources < <(find cmake tests bench fuzz \( -name '*.cmake' -o -name CMakeLists.txt -o -name '*.cpp' -o -name '*.h' \) | sort)
 
 # A fresh Debian's search path: nothing from /usr/local or a user's tools.
 system_path=/usr/sbin:/usr/bin:/sbin:/bin
 declare -A seen=() path_of=()
-for script in "${scripts[@]}"; do
-  [ -f "$script" ] || continue
-  while read -r command; do
-    [ -n "${seen[$command]:-}" ] && continue
-    # Functions the script or its helpers define are not programs.
-    grep -qE "^ *$command *\(\)" "$script" tests/e2e/lib.sh tests/e2e/disc/disclib.sh tests/packaging/*.sh 2> /dev/null &&
-      continue
-    case $(type -t "$command" 2> /dev/null) in builtin | keyword | function | alias) continue ;; esac
-    path=$(PATH=$system_path command -v "$command" 2> /dev/null) || {
-      [ -n "$(type -P "$command")" ] && miss "$command ($script) is not installed in the system's folders"
-      continue
-    }
-    seen[$command]=$script
-    path_of[$command]=$(readlink -f "$path")
-  done < <(commands_of "$script")
-done
+while read -r script command; do
+  [ -n "${seen[$command]:-}" ] && continue
+  # Functions the script or its helpers define are not programs.
+  grep -qE "^ *$command *\(\)" "$script" tests/e2e/lib.sh tests/e2e/disc/disclib.sh tests/packaging/*.sh 2> /dev/null &&
+    continue
+  case $(type -t "$command" 2> /dev/null) in builtin | keyword | function | alias) continue ;; esac
+  path=$(PATH=$system_path command -v "$command" 2> /dev/null) || {
+    [ -n "$(type -P "$command")" ] && miss "$command ($script) is not installed in the system's folders"
+    continue
+  }
+  seen[$command]=$script
+  path_of[$command]=$(readlink -f "$path")
+done < <(
+  # (A file that names no program is no failure.)
+  for script in "${scripts[@]}"; do
+    [ -f "$script" ] || continue
+    commands_of "$script" | sed "s|^|$script |" || true
+  done
+  for source in "${sources[@]}"; do programs_of "$source" | sed "s|^|$source |" || true; done
+)
 
 # The packages of all those files, asked in one query (a file installed as /bin/x
 # is known to dpkg by that name, seen here as /usr/bin/x).
