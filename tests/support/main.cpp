@@ -6,6 +6,16 @@
 
 #include "platform/locale.h"
 
+#ifdef CDMENU_LSAN_SUPPRESSIONS
+// Leak detection with the suppressions file in every test program, however ctest
+// hands the environment on (a discovered test's ENVIRONMENT list keeps only its
+// first variable); the environment's own options still come after these.
+extern "C" const char* __asan_default_options() { return "detect_leaks=1"; }
+extern "C" const char* __lsan_default_options() {
+  return "suppressions=" CDMENU_LSAN_SUPPRESSIONS ":print_suppressions=0";
+}
+#endif
+
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   ::testing::InitGoogleTest(&argc, argv);
