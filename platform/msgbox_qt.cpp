@@ -2,11 +2,14 @@
 #include "platform/msgbox.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <mutex>
 
 namespace platform {
@@ -25,13 +28,46 @@ QMessageBox::Icon IconOf(unsigned flags) {
   }
 }
 
+constexpr QChar kBreak(0x200B);  // zero width space: a line may break there
+
+// The text with a possible line break after every character of each word wider
+// than `limit`, such as a long path: the box wraps it as Windows does instead of
+// growing past the screen's edge. Nothing visible is added.
+QString Breakable(const QString& text, const QFontMetrics& metrics, int limit) {
+  QString out;
+  out.reserve(text.size());
+  qsizetype start = 0;
+  while (start < text.size()) {
+    qsizetype end = start;
+    while (end < text.size() && !text[end].isSpace()) ++end;
+    const QString word = text.mid(start, end - start);
+    if (metrics.horizontalAdvance(word) > limit) {
+      for (qsizetype i = 0; i < word.size(); ++i) {
+        out += word[i];
+        if (!word[i].isHighSurrogate() && i + 1 < word.size()) out += kBreak;
+      }
+    } else {
+      out += word;
+    }
+    while (end < text.size() && text[end].isSpace()) out += text[end++];
+    start = end;
+  }
+  return out;
+}
+
 // A box that only its buttons can end when it is not closable.
 class Box : public QMessageBox {
 public:
   Box(const MessageBoxCall& call, bool closable)
       : QMessageBox(IconOf(call.flags), QString::fromStdString(call.caption),
                     QString::fromStdString(call.text), QMessageBox::NoButton, call.owner),
-        closable_(closable) {}
+        closable_(closable) {
+    // Qt lets a box grow to half the screen, at most 500 pixels, before it wraps.
+    const QScreen* screen = call.owner ? call.owner->screen() : QGuiApplication::primaryScreen();
+    const int limit = screen ? std::min(screen->availableGeometry().width() / 2, 500) : 500;
+    const auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    setText(Breakable(text(), label ? label->fontMetrics() : fontMetrics(), limit));
+  }
 
 protected:
   void keyPressEvent(QKeyEvent* event) override {
@@ -40,6 +76,9 @@ protected:
       return;
     }
     QMessageBox::keyPressEvent(event);
+    // Where Ctrl+C copies the box, it copies the text as it was given.
+    if (event->matches(QKeySequence::Copy) && QApplication::clipboard()->text().contains(kBreak))
+      QApplication::clipboard()->setText(QApplication::clipboard()->text().remove(kBreak));
   }
   // A close request from outside (the close box, Alt+F4); the buttons end the box
   // without one.
