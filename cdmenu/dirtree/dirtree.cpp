@@ -203,20 +203,37 @@ void Tdirtree::showEvent(QShowEvent* event) {
 void Tdirtree::ApplyWindowStyles() {
   setEditTriggers(readonly_ ? QAbstractItemView::NoEditTriggers
                             : QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
-  // Without focus the selection keeps its highlight unless HideSelection asks to
-  // hide it.
+  ApplySelectionColours();
+}
+
+// The selection as a Windows tree draws it: the highlight while the tree has the
+// focus; without the focus the button face (the inactive selection colour), or
+// nothing when HideSelection asks to hide it. Whether the window is active plays
+// no part: a tree in an inactive window has no focus.
+void Tdirtree::ApplySelectionColours() {
   QPalette pal = palette();
-  QPalette base = QApplication::palette(this);
-  if (hideSelection_) {
-    pal.setColor(QPalette::Inactive, QPalette::Highlight, base.color(QPalette::Inactive, QPalette::Base));
-    pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                 base.color(QPalette::Inactive, QPalette::Text));
-  } else {
-    pal.setColor(QPalette::Inactive, QPalette::Highlight, base.color(QPalette::Inactive, QPalette::Highlight));
-    pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                 base.color(QPalette::Inactive, QPalette::HighlightedText));
+  const QPalette base = QApplication::palette(this);
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    QColor back = base.color(QPalette::Active, QPalette::Highlight);
+    QColor text = base.color(QPalette::Active, QPalette::HighlightedText);
+    if (!hasFocus()) {
+      back = base.color(QPalette::Active, hideSelection_ ? QPalette::Base : QPalette::Button);
+      text = base.color(QPalette::Active, hideSelection_ ? QPalette::Text : QPalette::ButtonText);
+    }
+    pal.setColor(group, QPalette::Highlight, back);
+    pal.setColor(group, QPalette::HighlightedText, text);
   }
   setPalette(pal);
+}
+
+void Tdirtree::focusInEvent(QFocusEvent* event) {
+  ApplySelectionColours();
+  QTreeWidget::focusInEvent(event);
+}
+
+void Tdirtree::focusOutEvent(QFocusEvent* event) {
+  ApplySelectionColours();
+  QTreeWidget::focusOutEvent(event);
 }
 
 // --- Properties ---

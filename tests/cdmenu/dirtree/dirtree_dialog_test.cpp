@@ -1,6 +1,7 @@
 // The tree in the directory dialog, at the dialog's own size: folders at any
 // depth can be chosen by keys and by mouse, names show whole, and the chosen
 // folder is scrolled into view.
+#include <QApplication>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -122,6 +123,40 @@ TEST_F(DialogTreeTest, NamesShowWholeAndTheBarComesWhenNeeded) {
     EXPECT_LE(right + tree->horizontalScrollBar()->value(), column) << Text(node) << " is cut";
   }
   EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
+}
+
+// The selected row shows where the focus is: the highlight while the tree has it,
+// and while the edit has it the colour a Windows tree keeps a selection in without
+// the focus (the button face), never the highlight of the focused tree.
+TEST_F(DialogTreeTest, SelectedRowShowsWhetherTheTreeHasTheFocus) {
+  QApplication::setActiveWindow(dlg.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+  QTreeWidgetItem* node = tree->currentItem();
+  ASSERT_NE(node, nullptr);
+  const QPalette colours = QApplication::palette(tree);
+  const QColor focused = colours.color(QPalette::Active, QPalette::Highlight);
+  const QColor unfocused = colours.color(QPalette::Active, QPalette::Button);
+  ASSERT_NE(focused, unfocused);
+  // A point of the row's label right of the letters, and the row's colour there (the
+  // style may shade the focused row a little).
+  const QPoint inLabel(LabelSpan(node).second - 2, tree->visualItemRect(node).center().y());
+  auto rowColour = [&] { return tree->viewport()->grab().toImage().pixelColor(inLabel); };
+  auto near = [](QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 12;
+  };
+  struct Row { const char* name; QWidget* focus; QColor colour; } rows[] = {
+      {"the edit has the focus at first", edit, unfocused},
+      {"Tab to the tree", tree, focused},
+      {"back to the edit", edit, unfocused},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.focus->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(row.focus->hasFocus());
+    const QColor shown = rowColour();
+    EXPECT_TRUE(near(shown, row.colour)) << shown.name().toStdString() << " instead of "
+                                         << row.colour.name().toStdString();
+  }
 }
 
 }  // namespace
