@@ -13,6 +13,7 @@
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyleFactory>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -224,6 +225,29 @@ void Tdirtree::ApplySelectionColours() {
     pal.setColor(group, QPalette::HighlightedText, text);
   }
   setPalette(pal);
+}
+
+// A name that the view cuts at its left or right edge shows whole in a tooltip, as
+// a Windows tree shows it.
+bool Tdirtree::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QTreeWidget::viewportEvent(event);
+  auto* help = static_cast<QHelpEvent*>(event);
+  QTreeWidgetItem* node = itemAt(help->pos());
+  const QRect row = node ? visualItemRect(node) : QRect();
+  if (node && Kind(node) != NodeKind::UnreadPlaceholder && Kind(node) != NodeKind::SubDirPlaceholder) {
+    const NodeEntry* entry = EntryOf(node);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int width = entry && entry->width >= 0 ? entry->width
+                                                 : itemDelegate()->sizeHint(option, indexFromItem(node)).width();
+    if (row.left() < 0 || row.left() + width > viewport()->width()) {
+      QToolTip::showText(help->globalPos(), node->text(0), viewport(), row);
+      return true;
+    }
+  }
+  QToolTip::hideText();
+  event->ignore();
+  return true;
 }
 
 void Tdirtree::focusInEvent(QFocusEvent* event) {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 #include "cdmenu/install/installdlg.h"
 #include "treefixture.h"
@@ -156,6 +157,35 @@ TEST_F(DialogTreeTest, SelectedRowShowsWhetherTheTreeHasTheFocus) {
     const QColor shown = rowColour();
     EXPECT_TRUE(near(shown, row.colour)) << shown.name().toStdString() << " instead of "
                                          << row.colour.name().toStdString();
+  }
+}
+
+// A name the tree cuts at its edge shows whole as a tooltip; a name it shows whole
+// has none.
+TEST_F(DialogTreeTest, CutNamesShowWholeAsATooltip) {
+  const std::string longName = "A FOLDER WHOSE NAME IS FAR TOO LONG FOR THE TREE";
+  mk(c, longName);
+  mk(c, "X");
+  tree->Reload();  // the folders made after the tree read C:
+  tree->SetDirectory("c:\\x\\");
+  QTreeWidgetItem* drive = tree->currentItem()->parent();
+  ASSERT_NE(drive, nullptr);
+  // The short name first: a tooltip once shown takes a moment to go.
+  struct Row { const char* name; std::string node; bool tip; } rows[] = {
+      {"a short name", "X", false},
+      {"a long name", longName, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QTreeWidgetItem* node = Child(drive, row.node);
+    ASSERT_NE(node, nullptr);
+    const QPoint at(tree->visualItemRect(node).left() + 20, tree->visualItemRect(node).center().y());
+    QHelpEvent help(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree->viewport(), &help);
+    EXPECT_EQ(QToolTip::isVisible(), row.tip);
+    if (row.tip) {
+      EXPECT_EQ(QToolTip::text().toStdString(), row.node);
+    }
   }
 }
 
