@@ -11,7 +11,9 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 namespace platform {
 namespace {

@@ -234,7 +234,7 @@ bool Tdirtree::viewportEvent(QEvent* event) {
   auto* help = static_cast<QHelpEvent*>(event);
   QTreeWidgetItem* node = itemAt(help->pos());
   const QRect row = node ? visualItemRect(node) : QRect();
-  if (node && Kind(node) != NodeKind::UnreadPlaceholder && Kind(node) != NodeKind::SubDirPlaceholder) {
+  if (node) {
     const NodeEntry* entry = EntryOf(node);
     QStyleOptionViewItem option;
     initViewItemOption(&option);
