@@ -147,7 +147,7 @@ TEST_F(DialogTreeTest, SelectedRowShowsWhetherTheTreeHasTheFocus) {
   };
   struct Row { const char* name; QWidget* focus; QColor colour; } rows[] = {
       {"the edit has the focus at first", edit, unfocused},
-      {"Tab to the tree", tree, focused},
+      {"the tree takes the focus", tree, focused},
       {"back to the edit", edit, unfocused},
   };
   for (const Row& row : rows) {
