@@ -41,7 +41,8 @@ int MessageBox(QWidget* owner, const std::string& text, const std::string& capti
 
 // Window hints of a fixed-size dialog: a title bar with a close box where
 // `closable`, no minimise or maximise box. Set before the dialog is shown; a dialog
-// with an owner stays above it.
+// with an owner stays above it. A window manager that minimises the dialog all the
+// same (some ignore the hint) sees it come back at once, with its owners.
 void SetFixedDialogHints(QWidget* dialog, bool closable);
 
 // The standard error box for an exception that escapes a handler: the text and a

@@ -2,12 +2,18 @@
 #include "platform/msgbox.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -25,13 +31,46 @@ QMessageBox::Icon IconOf(unsigned flags) {
   }
 }
 
+constexpr QChar kBreak(0x200B);  // zero width space: a line may break there
+
+// The text with a possible line break after every character of each word wider
+// than `limit`, such as a long path: the box wraps it as Windows does instead of
+// growing past the screen's edge. Nothing visible is added.
+QString Breakable(const QString& text, const QFontMetrics& metrics, int limit) {
+  QString out;
+  out.reserve(text.size());
+  qsizetype start = 0;
+  while (start < text.size()) {
+    qsizetype end = start;
+    while (end < text.size() && !text[end].isSpace()) ++end;
+    const QString word = text.mid(start, end - start);
+    if (metrics.horizontalAdvance(word) > limit) {
+      for (qsizetype i = 0; i < word.size(); ++i) {
+        out += word[i];
+        if (!word[i].isHighSurrogate() && i + 1 < word.size()) out += kBreak;
+      }
+    } else {
+      out += word;
+    }
+    while (end < text.size() && text[end].isSpace()) out += text[end++];
+    start = end;
+  }
+  return out;
+}
+
 // A box that only its buttons can end when it is not closable.
 class Box : public QMessageBox {
 public:
   Box(const MessageBoxCall& call, bool closable)
       : QMessageBox(IconOf(call.flags), QString::fromStdString(call.caption),
                     QString::fromStdString(call.text), QMessageBox::NoButton, call.owner),
-        closable_(closable) {}
+        closable_(closable) {
+    // Qt lets a box grow to half the screen, at most 500 pixels, before it wraps.
+    const QScreen* screen = call.owner ? call.owner->screen() : QGuiApplication::primaryScreen();
+    const int limit = screen ? std::min(screen->availableGeometry().width() / 2, 500) : 500;
+    const auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    setText(Breakable(text(), label ? label->fontMetrics() : fontMetrics(), limit));
+  }
 
 protected:
   void keyPressEvent(QKeyEvent* event) override {
@@ -40,6 +79,9 @@ protected:
       return;
     }
     QMessageBox::keyPressEvent(event);
+    // Where Ctrl+C copies the box, it copies the text as it was given.
+    if (event->matches(QKeySequence::Copy) && QApplication::clipboard()->text().contains(kBreak))
+      QApplication::clipboard()->setText(QApplication::clipboard()->text().remove(kBreak));
   }
   // A close request from outside (the close box, Alt+F4); the buttons end the box
   // without one.
@@ -81,12 +123,47 @@ int ShowReal(const MessageBoxCall& call) {
   return choices.back().result;
 }
 
+// Brings a fixed dialog back at once when a window manager minimises it (one
+// that shows a minimise box all the same, or minimises through its menu): the
+// dialog has no minimise box, and hidden with its owner it would leave the player
+// without a window. Its owners, minimised with it, come back first.
+constexpr const char* kRefusesMinimise = "cdmenuRefusesMinimise";
+
+class RefuseMinimise : public QObject {
+public:
+  explicit RefuseMinimise(QWidget* dialog) : QObject(dialog), dialog_(dialog) { dialog->installEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == dialog_ && event->type() == QEvent::WindowStateChange && dialog_->isMinimized())
+      QTimer::singleShot(0, this, [this] { Restore(); });
+    return false;
+  }
+
+private:
+  void Restore() {
+    std::vector<QWidget*> chain;  // the dialog, then its owners
+    for (QWidget* w = dialog_; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+      chain.push_back(w);
+    for (auto w = chain.rbegin(); w != chain.rend(); ++w)
+      if ((*w)->isMinimized()) (*w)->setWindowState((*w)->windowState() & ~Qt::WindowMinimized);
+    dialog_->raise();
+    dialog_->activateWindow();
+  }
+
+  QWidget* dialog_;
+};
+
 } // namespace
 
 void SetFixedDialogHints(QWidget* dialog, bool closable) {
   Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (closable) flags |= Qt::WindowCloseButtonHint;
   dialog->setWindowFlags(flags);
+  if (!dialog->property(kRefusesMinimise).toBool()) {
+    dialog->setProperty(kRefusesMinimise, true);
+    new RefuseMinimise(dialog);
+  }
 }
 
 int MessageBox(QWidget* owner, const std::string& text, const std::string& caption, unsigned flags) {

@@ -13,6 +13,7 @@
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyleFactory>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -203,20 +204,60 @@ void Tdirtree::showEvent(QShowEvent* event) {
 void Tdirtree::ApplyWindowStyles() {
   setEditTriggers(readonly_ ? QAbstractItemView::NoEditTriggers
                             : QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
-  // Without focus the selection keeps its highlight unless HideSelection asks to
-  // hide it.
+  ApplySelectionColours();
+}
+
+// The selection as a Windows tree draws it: the highlight while the tree has the
+// focus; without the focus the button face (the inactive selection colour), or
+// nothing when HideSelection asks to hide it. Whether the window is active plays
+// no part: a tree in an inactive window has no focus.
+void Tdirtree::ApplySelectionColours() {
   QPalette pal = palette();
-  QPalette base = QApplication::palette(this);
-  if (hideSelection_) {
-    pal.setColor(QPalette::Inactive, QPalette::Highlight, base.color(QPalette::Inactive, QPalette::Base));
-    pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                 base.color(QPalette::Inactive, QPalette::Text));
-  } else {
-    pal.setColor(QPalette::Inactive, QPalette::Highlight, base.color(QPalette::Inactive, QPalette::Highlight));
-    pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                 base.color(QPalette::Inactive, QPalette::HighlightedText));
+  const QPalette base = QApplication::palette(this);
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    QColor back = base.color(QPalette::Active, QPalette::Highlight);
+    QColor text = base.color(QPalette::Active, QPalette::HighlightedText);
+    if (!hasFocus()) {
+      back = base.color(QPalette::Active, hideSelection_ ? QPalette::Base : QPalette::Button);
+      text = base.color(QPalette::Active, hideSelection_ ? QPalette::Text : QPalette::ButtonText);
+    }
+    pal.setColor(group, QPalette::Highlight, back);
+    pal.setColor(group, QPalette::HighlightedText, text);
   }
   setPalette(pal);
+}
+
+// A name that the view cuts at its left or right edge shows whole in a tooltip, as
+// a Windows tree shows it.
+bool Tdirtree::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QTreeWidget::viewportEvent(event);
+  auto* help = static_cast<QHelpEvent*>(event);
+  QTreeWidgetItem* node = itemAt(help->pos());
+  const QRect row = node ? visualItemRect(node) : QRect();
+  if (node) {
+    const NodeEntry* entry = EntryOf(node);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int width = entry && entry->width >= 0 ? entry->width
+                                                 : itemDelegate()->sizeHint(option, indexFromItem(node)).width();
+    if (row.left() < 0 || row.left() + width > viewport()->width()) {
+      QToolTip::showText(help->globalPos(), node->text(0), viewport(), row);
+      return true;
+    }
+  }
+  QToolTip::hideText();
+  event->ignore();
+  return true;
+}
+
+void Tdirtree::focusInEvent(QFocusEvent* event) {
+  ApplySelectionColours();
+  QTreeWidget::focusInEvent(event);
+}
+
+void Tdirtree::focusOutEvent(QFocusEvent* event) {
+  ApplySelectionColours();
+  QTreeWidget::focusOutEvent(event);
 }
 
 // --- Properties ---

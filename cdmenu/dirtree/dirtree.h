@@ -202,6 +202,9 @@ protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void updateGeometries() override;
   void changeEvent(QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
 private:
   int LookupEntry(const std::string& path) const;
@@ -215,6 +218,7 @@ private:
   bool OnBranch(QTreeWidgetItem* node, const QPoint& pos) const;
   QIcon NodeIcon(int image, int selectedImage);
   void ApplyWindowStyles();
+  void ApplySelectionColours();
 
   taddfileevent onAddDir_;
   TTVChangedEvent onChange_;

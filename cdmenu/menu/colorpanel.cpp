@@ -1,7 +1,10 @@
 #include "cdmenu/menu/colorpanel.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include "platform/msgbox.h"
 
@@ -13,6 +16,7 @@ const QColor kShadow(0x80, 0x80, 0x80);
 
 TColorPanel::TColorPanel(QWidget* owner) : QWidget(owner), color_(kButtonFace), fontColor_(Qt::black) {
   resize(185, 41);
+  if (owner) window()->installEventFilter(this);
 }
 
 void TColorPanel::SetColor(const QColor& color) {
@@ -51,12 +55,30 @@ void TColorPanel::paintEvent(QPaintEvent*) {
              caption_);
 }
 
-void TColorPanel::enterEvent(QEnterEvent*) {
-  if (OnMouseEnter) platform::RunHandler([this] { OnMouseEnter(this); });
+void TColorPanel::enterEvent(QEnterEvent*) { SetHovered(true); }
+
+void TColorPanel::leaveEvent(QEvent*) { SetHovered(false); }
+
+void TColorPanel::SetHovered(bool hovered) {
+  if (hovered == hovered_) return;
+  hovered_ = hovered;
+  const TNotifyEvent& handler = hovered ? OnMouseEnter : OnMouseLeave;
+  if (handler) platform::RunHandler([this, &handler] { handler(this); });
 }
 
-void TColorPanel::leaveEvent(QEvent*) {
-  if (OnMouseLeave) platform::RunHandler([this] { OnMouseLeave(this); });
+void TColorPanel::FollowPointer() {
+  const QPoint pointer = QCursor::pos();
+  QWidget* top = QApplication::widgetAt(pointer);
+  QWidget* modal = QApplication::activeModalWidget();
+  SetHovered(isVisible() && (!modal || modal == window()) && (top == this || isAncestorOf(top)) &&
+             rect().contains(mapFromGlobal(pointer)));
+}
+
+bool TColorPanel::eventFilter(QObject* watched, QEvent* event) {
+  // After the modal window has gone from the screen.
+  if (watched == window() && event->type() == QEvent::WindowUnblocked)
+    QTimer::singleShot(0, this, &TColorPanel::FollowPointer);
+  return QWidget::eventFilter(watched, event);
 }
 
 void TColorPanel::mousePressEvent(QMouseEvent* event) {

@@ -3,6 +3,10 @@
 // itself (so the pointer over the caption is still over the panel), reporting the
 // pointer's entry and exit through OnMouseEnter and OnMouseLeave. In the caption "&"
 // underlines the next character and "&&" stands for one "&".
+//
+// While a modal window blocks the panel's window the window system's crossings may
+// get lost, so when the window is unblocked the panel asks where the pointer really
+// is and reports an entry or an exit that it missed.
 #include <QWidget>
 #include <functional>
 
@@ -22,6 +26,10 @@ public:
   void SetFontColor(const QColor& color);
   QColor FontColor() const { return fontColor_; }
 
+  // Takes the hover state from the pointer's real position: over the panel, with
+  // the panel's window not blocked by a modal window.
+  void FollowPointer();
+
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
   TNotifyEvent OnClick;
@@ -32,10 +40,13 @@ protected:
   void leaveEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   QColor color_;
   QColor fontColor_;
   QString caption_;
   bool pressed_ = false;
+  bool hovered_ = false;
+  void SetHovered(bool hovered);
 };

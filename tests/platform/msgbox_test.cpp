@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -45,7 +47,7 @@ TEST(StandardErrorBoxTest, HandlersThatThrowAreReportedAndTheProgramGoesOn) {
 
 // Shows a real box without owner and, once it is up, runs `act` on it from inside
 // the box's own loop. Returns the box's result.
-int ShowAndAct(unsigned flags, const std::function<void(QMessageBox*)>& act) {
+int ShowAndAct(unsigned flags, const std::function<void(QMessageBox*)>& act, const std::string& text = "Text") {
   QTimer poll;
   bool acted = false;
   QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -55,7 +57,7 @@ int ShowAndAct(unsigned flags, const std::function<void(QMessageBox*)>& act) {
     act(box);
   });
   poll.start(0);
-  return platform::MessageBox(nullptr, "Text", "Caption", flags);
+  return platform::MessageBox(nullptr, text, "Caption", flags);
 }
 
 TEST(MessageBoxTest, YesNoBoxesEndOnlyByTheirButtonsOthersCloseAsBefore) {
@@ -102,6 +104,36 @@ TEST(MessageBoxLanguageChild, DISABLED_PrintButtons) {
     box->button(QMessageBox::Yes)->click();
   });
   std::printf("buttons: %s\n", shown.toStdString().c_str());
+}
+
+// A text with a word wider than the screen (a long path) wraps inside the box, and
+// the box lies inside the screen, frame and all; the text is kept as it is.
+TEST(MessageBoxTest, LongPathsWrapInsideTheScreen) {
+  const std::string path = "C:\\Games\\" + std::string(300, 'y');
+  struct Row { const char* name; std::string text; };
+  const Row rows[] = {
+      {"the create question", "Directory " + path + " doesn't exist. Create It ?"},
+      {"a path alone", path + "\\" + std::string(200, 'z')},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QString shown;
+    ShowAndAct(platform::MB_YESNO | platform::MB_ICONQUESTION, [&](QMessageBox* box) {
+      const QRect screen = box->screen()->availableGeometry();
+      EXPECT_TRUE(screen.contains(box->frameGeometry())) << "box " << box->frameGeometry().width() << " x "
+                                                         << box->frameGeometry().height() << " on a screen "
+                                                         << screen.width() << " x " << screen.height();
+      auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+      ASSERT_NE(label, nullptr);
+      const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 100000),
+                                                             Qt::TextWordWrap, label->text());
+      EXPECT_LE(needed.width(), label->width()) << "the text is cut at the right";
+      EXPECT_LE(needed.height(), label->height()) << "the text is cut at the bottom";
+      shown = label->text().remove(QChar(0x200B));  // the zero-width spaces that allow a break
+      box->button(QMessageBox::Yes)->click();
+    }, row.text);
+    EXPECT_EQ(shown.toStdString(), row.text);
+  }
 }
 
 TEST(MessageBoxTest, ButtonsSpeakTheDesktopsLanguage) {

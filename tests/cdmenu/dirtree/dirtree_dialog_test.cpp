@@ -1,9 +1,11 @@
 // The tree in the directory dialog, at the dialog's own size: folders at any
 // depth can be chosen by keys and by mouse, names show whole, and the chosen
 // folder is scrolled into view.
+#include <QApplication>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 #include "cdmenu/install/installdlg.h"
 #include "treefixture.h"
@@ -122,6 +124,69 @@ TEST_F(DialogTreeTest, NamesShowWholeAndTheBarComesWhenNeeded) {
     EXPECT_LE(right + tree->horizontalScrollBar()->value(), column) << Text(node) << " is cut";
   }
   EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
+}
+
+// The selected row shows where the focus is: the highlight while the tree has it,
+// and while the edit has it the colour a Windows tree keeps a selection in without
+// the focus (the button face), never the highlight of the focused tree.
+TEST_F(DialogTreeTest, SelectedRowShowsWhetherTheTreeHasTheFocus) {
+  QApplication::setActiveWindow(dlg.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+  QTreeWidgetItem* node = tree->currentItem();
+  ASSERT_NE(node, nullptr);
+  const QPalette colours = QApplication::palette(tree);
+  const QColor focused = colours.color(QPalette::Active, QPalette::Highlight);
+  const QColor unfocused = colours.color(QPalette::Active, QPalette::Button);
+  ASSERT_NE(focused, unfocused);
+  // A point of the row's label right of the letters, and the row's colour there (the
+  // style may shade the focused row a little).
+  const QPoint inLabel(LabelSpan(node).second - 2, tree->visualItemRect(node).center().y());
+  auto rowColour = [&] { return tree->viewport()->grab().toImage().pixelColor(inLabel); };
+  auto near = [](QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 12;
+  };
+  struct Row { const char* name; QWidget* focus; QColor colour; } rows[] = {
+      {"the edit has the focus at first", edit, unfocused},
+      {"the tree takes the focus", tree, focused},
+      {"back to the edit", edit, unfocused},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.focus->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(row.focus->hasFocus());
+    const QColor shown = rowColour();
+    EXPECT_TRUE(near(shown, row.colour)) << shown.name().toStdString() << " instead of "
+                                         << row.colour.name().toStdString();
+  }
+}
+
+// A name the tree cuts at its edge shows whole as a tooltip; a name it shows whole
+// has none.
+TEST_F(DialogTreeTest, CutNamesShowWholeAsATooltip) {
+  const std::string longName = "A FOLDER WHOSE NAME IS FAR TOO LONG FOR THE TREE";
+  mk(c, longName);
+  mk(c, "X");
+  tree->Reload();  // the folders made after the tree read C:
+  tree->SetDirectory("c:\\x\\");
+  QTreeWidgetItem* drive = tree->currentItem()->parent();
+  ASSERT_NE(drive, nullptr);
+  // The short name first: a tooltip once shown takes a moment to go.
+  struct Row { const char* name; std::string node; bool tip; } rows[] = {
+      {"a short name", "X", false},
+      {"a long name", longName, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QTreeWidgetItem* node = Child(drive, row.node);
+    ASSERT_NE(node, nullptr);
+    const QPoint at(tree->visualItemRect(node).left() + 20, tree->visualItemRect(node).center().y());
+    QHelpEvent help(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree->viewport(), &help);
+    EXPECT_EQ(QToolTip::isVisible(), row.tip);
+    if (row.tip) {
+      EXPECT_EQ(QToolTip::text().toStdString(), row.node);
+    }
+  }
 }
 
 }  // namespace

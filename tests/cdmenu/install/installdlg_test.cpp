@@ -185,13 +185,31 @@ TEST_F(InstallDlgTest, KeysOfTheModalLoop) {
   }
 }
 
-TEST_F(InstallDlgTest, AltPFocusesTheEdit) {
-  TInstallDlg dlg(nullptr);
-  dlg.show();
-  QApplication::setActiveWindow(&dlg);
-  Button(&dlg, "Button2").setFocus();
-  QTest::keyClick(&dlg, Qt::Key_P, Qt::AltModifier);
-  EXPECT_TRUE(Edit1(dlg).hasFocus());
+// The underlined letters of the labels move the focus to their control and type
+// nothing anywhere.
+TEST_F(InstallDlgTest, AltLettersMoveTheFocus) {
+  struct Row {
+    const char* name;
+    const char* from;  // the widget that has the focus before
+    Qt::Key key;
+    const char* to;
+  } rows[] = {
+      {"Alt+P from Cancel", "Button2", Qt::Key_P, "Edit1"},
+      {"Alt+D from the edit", "Edit1", Qt::Key_D, "DirTree"},
+      {"Alt+D from OK", "Button1", Qt::Key_D, "DirTree"},
+      {"Alt+P from the tree", "DirTree", Qt::Key_P, "Edit1"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TInstallDlg dlg(nullptr);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    Child(&dlg, row.from).setFocus();
+    QTest::keyClick(QApplication::focusWidget(), row.key, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &Child(&dlg, row.to));
+    EXPECT_EQ(Edit1(dlg).text(), "C:\\") << "the path was edited";
+    EXPECT_TRUE(dlg.isVisible());
+  }
 }
 
 }  // namespace

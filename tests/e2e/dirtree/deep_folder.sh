@@ -60,7 +60,9 @@ wait_tree_still() {
   fail "the tree never came to rest"
 }
 
-# The drive C: is selected at the top; a click on its icon gives the tree the keys.
+# The drive C: is selected at the top; it shows in the highlight once Alt+D has
+# given the tree the focus, and a click on its icon keeps it there.
+xdotool key alt+d
 read -r top height < <(wait_selected_row "")
 xdotool mousemove $((tx + 2 + 19 + 8)) $((ty + top + height / 2)) click 1
 
