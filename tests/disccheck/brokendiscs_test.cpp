@@ -336,6 +336,14 @@ TEST(BrokenDiscs, EachBringsItsFinding) {
     });
     EXPECT_TRUE(found) << row.name << ": expected " << row.rule << " \"" << row.text << "\" in\n"
                        << Listed(result.findings);
+    // One fault, one finding (a missing volume is not told again for each volume
+    // after it), but for the rules that tell each key or member they find.
+    const std::vector<std::string> eachItemTold = {"unknown-key", "past-key-list", "encrypted", "name-code-page"};
+    if (std::find(eachItemTold.begin(), eachItemTold.end(), row.rule) == eachItemTold.end())
+      EXPECT_EQ(std::count_if(result.findings.begin(), result.findings.end(),
+                              [&](const Finding& f) { return f.rule == row.rule && f.severity == row.severity; }),
+                1)
+          << row.name << "\n" << Listed(result.findings);
     std::vector<Finding> others;
     for (const Finding& f : result.findings)
       if (f.severity != Severity::Note && f.rule != row.rule &&
