@@ -330,11 +330,7 @@ TEST(BrokenDiscs, EachBringsItsFinding) {
     if (row.ask) row.ask(options);
     auto result = disc.Check(options);
     EXPECT_EQ(result.error, "") << row.name;
-    bool found = std::any_of(result.findings.begin(), result.findings.end(), [&](const Finding& f) {
-      return f.rule == row.rule && f.severity == row.severity &&
-             disccheck::FindingText(f).find(row.text) != std::string::npos;
-    });
-    EXPECT_TRUE(found) << row.name << ": expected " << row.rule << " \"" << row.text << "\" in\n"
+    EXPECT_TRUE(HasFinding(result.findings, row.rule, row.severity, row.text)) << row.name << ": expected " << row.rule << " \"" << row.text << "\" in\n"
                        << Listed(result.findings);
     // One fault, one finding (a missing volume is not told again for each volume
     // after it), but for the rules that tell each key or member they find.
