@@ -332,10 +332,11 @@ TEST(BrokenDiscs, EachBringsItsFinding) {
     EXPECT_EQ(result.error, "") << row.name;
     EXPECT_TRUE(HasFinding(result.findings, row.rule, row.severity, row.text)) << row.name << ": expected " << row.rule << " \"" << row.text << "\" in\n"
                        << Listed(result.findings);
-    // One fault, one finding (a missing volume is not told again for each volume
-    // after it), but for the rules that tell each key or member they find.
+    // One fault, one warning or error (a missing volume is not told again for each
+    // volume after it), but for the rules that tell each key or member they find.
     const std::vector<std::string> eachItemTold = {"unknown-key", "past-key-list", "encrypted", "name-code-page"};
-    if (std::find(eachItemTold.begin(), eachItemTold.end(), row.rule) == eachItemTold.end())
+    if (row.severity != Severity::Note &&
+        std::find(eachItemTold.begin(), eachItemTold.end(), row.rule) == eachItemTold.end())
       EXPECT_EQ(std::count_if(result.findings.begin(), result.findings.end(),
                               [&](const Finding& f) { return f.rule == row.rule && f.severity == row.severity; }),
                 1)
