@@ -330,8 +330,8 @@ TEST(BrokenDiscs, EachBringsItsFinding) {
     if (row.ask) row.ask(options);
     auto result = disc.Check(options);
     EXPECT_EQ(result.error, "") << row.name;
-    EXPECT_TRUE(HasFinding(result.findings, row.rule, row.severity, row.text)) << row.name << ": expected " << row.rule << " \"" << row.text << "\" in\n"
-                       << Listed(result.findings);
+    EXPECT_TRUE(HasFinding(result.findings, row.rule, row.severity, row.text))
+        << row.name << ": expected " << row.rule << " \"" << row.text << "\" in\n" << Listed(result.findings);
     // One fault, one warning or error (a missing volume is not told again for each
     // volume after it), but for the rules that tell each key or member they find.
     const std::vector<std::string> eachItemTold = {"unknown-key", "past-key-list", "encrypted", "name-code-page"};
