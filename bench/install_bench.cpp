@@ -2,9 +2,12 @@
 // success box, with the progress dialog live on an X display (a private Xvfb when
 // there is none), against `unrar x` on the same archive. The archives are made
 // here with `rar`: 10,000 files of 1-10 KB, 200 files of 1 MB and one file of
-// 500 MB; then many small members: solid, 5,000 and 20,000 in 100 folders (and
-// how the time grows from one to the other), 10,000 in 200 folders, and the same
-// with the quick-open record, whose cost per member is the library's own. For
+// 500 MB; the 10,000 files of 1-10 KB again without the quick-open record `rar`
+// adds by default (-qo-), which the library reads each header through at a cost
+// per member of its own; then many small members: solid, 5,000 and 20,000 in
+// 100 folders (and how the time grows from one to the other), 10,000 in 200
+// folders without the record, and the same with rar's default (whose record
+// holds none of these small members' headers). For
 // each it prints the medians of interleaved runs and their ratio (ours / unrar x;
 // the target is at most 1.10), in wall time and in CPU time (user + system,
 // steadier on a shared machine), and the peak memory the run adds to the program
@@ -13,7 +16,7 @@
 // through the library: for many small members the install's target is at most
 // 1.05 times that.
 //
-//   install_bench [runs] [SMALL MEDIUM BIG SOLID5K SOLID20K FLAT10K QUICKOPEN10K]
+//   install_bench [runs] [SMALL SMALLNOQO MEDIUM BIG SOLID5K SOLID20K FLAT10K QUICKOPEN10K]
 //                                               (5 runs and every archive by default)
 #include <QApplication>
 #include <QPushButton>
@@ -121,14 +124,17 @@ void SmallFiles(const fs::path& content, std::mt19937_64& random, int count, int
   }
 }
 
+// 10,000 files of 1-10 KB in 100 folders.
+void SmallDataFiles(const fs::path& content, std::mt19937_64& random) {
+  std::uniform_int_distribution<std::size_t> size(1024, 10240);
+  for (int i = 0; i < 10000; ++i)
+    WriteFile(content / "DATA" / ("D" + std::to_string(i / 100)) / ("F" + std::to_string(i) + ".DAT"), size(random),
+              5, random);
+}
+
 const Archive kArchives[] = {
-    {"10,000 files of 1-10 KB", "SMALL.RAR",
-     [](const fs::path& content, std::mt19937_64& random) {
-       std::uniform_int_distribution<std::size_t> size(1024, 10240);
-       for (int i = 0; i < 10000; ++i)
-         WriteFile(content / "DATA" / ("D" + std::to_string(i / 100)) / ("F" + std::to_string(i) + ".DAT"),
-                   size(random), 5, random);
-     }},
+    {"10,000 files of 1-10 KB", "SMALL.RAR", SmallDataFiles},
+    {"10,000 files of 1-10 KB without the quick-open record (rar a -qo-)", "SMALLNOQO.RAR", SmallDataFiles, {"-qo-"}},
     {"200 files of 1 MB", "MEDIUM.RAR",
      [](const fs::path& content, std::mt19937_64& random) {
        for (int i = 0; i < 200; ++i)
@@ -140,7 +146,7 @@ const Archive kArchives[] = {
        WriteFile(content / "DATA" / "MOVIE.BIN", 500u << 20, 6, random);
      }},
     // Many small members without the quick-open record (whose cost per member is
-    // the library's own, shown by QUICKOPEN10K): solid, and not.
+    // the library's own, shown by SMALL against SMALLNOQO): solid, and not.
     {"solid, 5,000 small files in 100 folders", "SOLID5K.RAR",
      [](const fs::path& content, std::mt19937_64& random) { SmallFiles(content, random, 5000, 100); },
      {"-s", "-qo-"}},
@@ -149,7 +155,7 @@ const Archive kArchives[] = {
      {"-s", "-qo-"}},
     {"10,000 small files in 200 folders", "FLAT10K.RAR",
      [](const fs::path& content, std::mt19937_64& random) { SmallFiles(content, random, 10000, 200); }, {"-qo-"}},
-    {"10,000 small files in 200 folders, with the quick-open record", "QUICKOPEN10K.RAR",
+    {"10,000 small files in 200 folders, rar's default quick-open record", "QUICKOPEN10K.RAR",
      [](const fs::path& content, std::mt19937_64& random) { SmallFiles(content, random, 10000, 200); }, {}},
 };
 
@@ -286,10 +292,10 @@ int main(int argc, char** argv) {
   std::printf("install_bench: from OK to the success box (platform %s) against unrar x -idq; medians of %d "
               "interleaved runs; load average %.2f\n",
               QApplication::platformName().toUtf8().constData(), runs, bench::LoadAverage());
-  std::mt19937_64 random(1998);
   double solid5k = 0;  // the install's median cpu time on SOLID5K
   for (const Archive& archive : kArchives) {
     if (!only.empty() && std::find(only.begin(), only.end(), archive.file) == only.end()) continue;
+    std::mt19937_64 random(1998);  // the same files for the same maker, whatever runs before
     const fs::path content = work.path() / "content";
     archive.make(content, random);
     std::vector<std::string> rar = {"rar", "a", "-r", "-m1", "-ma5", "-idq"};

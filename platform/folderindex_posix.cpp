@@ -14,9 +14,14 @@
 namespace platform {
 namespace {
 
+struct Folder;
+
 struct Name {
   std::string stored;
   bool isLink;
+  // WholeRun: this entry's own listing once the index has one, so a path is walked
+  // down from folder to folder without looking each folder up by its whole path.
+  Folder* listing = nullptr;
 };
 
 struct Folder {
@@ -29,10 +34,15 @@ struct Folder {
 // The most folders a WhileUnchanged index keeps.
 constexpr std::size_t kRecentFolders = 32;
 
+void Append(std::string& path, std::string_view name) {
+  if (path.empty() || path.back() != '/') path += '/';
+  path.append(name);
+}
+
 std::string Join(const std::string& folder, std::string_view name) {
   std::string path = folder;
-  if (path.empty() || path.back() != '/') path += '/';
-  return path.append(name);
+  Append(path, name);
+  return path;
 }
 
 bool IsLink(const std::string& folder, const dirent& entry) {
@@ -82,10 +92,8 @@ struct FolderIndex::State {
     return &folders.emplace(folder, std::move(read)).first->second;
   }
 
-  // A folder made by the run: nothing is in it but what the run puts there.
-  void Made(const std::string& folder) {
-    if (keep == Keep::WholeRun) folders.insert_or_assign(folder, Folder{});
-  }
+  // A folder made by the run (WholeRun): nothing is in it but what the run puts there.
+  Folder* Made(const std::string& folder) { return &folders.insert_or_assign(folder, Folder{}).first->second; }
 
   static Folder Read(const std::string& folder) {
     Folder read;
@@ -125,28 +133,36 @@ std::string FolderIndex::Find(const std::string& hostFolder, std::string_view na
 std::string FolderIndex::Place(const std::string& hostFolder, std::span<const std::string_view> components,
                                bool lastIsFolder) {
   std::lock_guard lock(state_->mutex);
+  const bool wholeRun = state_->keep == Keep::WholeRun;
   std::string path = hostFolder;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
-  bool existing = true;  // below a new component everything is new
+  // The listing of the folder `path` names, where the index has or reads one: below
+  // a new component everything is new, and only a WholeRun index notes it.
+  Folder* folder = state_->Listing(path);
   for (std::size_t i = 0; i < components.size(); ++i) {
     const std::string_view part = components[i];
     const bool asFolder = i + 1 < components.size() || lastIsFolder;
-    Folder* folder = existing || state_->keep == Keep::WholeRun ? state_->Listing(path) : nullptr;
     Name* hit = folder ? Lookup(*folder, part) : nullptr;
-    std::string candidate = Join(path, hit ? std::string_view(hit->stored) : part);
+    bool made = !hit;
     if (hit && hit->isLink) {
       // Whatever the link stood for is made anew in its place.
-      ::unlink(candidate.c_str());
+      ::unlink(Join(path, hit->stored).c_str());
       hit->isLink = false;
-      hit = nullptr;
+      made = true;
     } else if (!hit && folder) {
-      folder->names.emplace(FoldCase(part), Name{std::string(part), false});
+      hit = &folder->names.emplace(FoldCase(part), Name{std::string(part), false})->second;
     }
-    if (!hit) {
-      existing = false;
-      if (asFolder) state_->Made(candidate);
+    Append(path, hit ? std::string_view(hit->stored) : part);
+    if (!asFolder) break;
+    if (!wholeRun) {
+      folder = made || !folder ? nullptr : state_->Listing(path);
+      continue;
     }
-    path = std::move(candidate);
+    if (made)
+      hit->listing = state_->Made(path);
+    else if (!hit->listing)
+      hit->listing = state_->Listing(path);
+    folder = hit->listing;
   }
   return path;
 }

@@ -58,6 +58,7 @@ namespace {
 // empty and "." ones, a ".." cutting everything before it.
 std::vector<std::string_view> Components(std::string_view written) {
   std::vector<std::string_view> parts;
+  parts.reserve(8);
   while (!written.empty()) {
     std::size_t cut = written.find('/');
     std::string_view part = written.substr(0, cut);

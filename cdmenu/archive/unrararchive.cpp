@@ -154,14 +154,13 @@ int Archive::Extract(const std::string& hostFolder) {
     Skip();
     return CreateError;
   }
-  std::vector<char> folder = CString(hostFolder);
-  std::vector<char> name = CString(destination);
-  return RARProcessFile(static_cast<HANDLE>(handle_), RAR_EXTRACT, folder.data(), name.data());
+  // The library only reads the two texts (it copies them before it converts them).
+  return RARProcessFile(static_cast<HANDLE>(handle_), RAR_EXTRACT, const_cast<char*>(hostFolder.c_str()),
+                        destination.data());
 }
 
 int Archive::ExtractUnderStoredName(const std::string& hostFolder) {
-  std::vector<char> folder = CString(hostFolder);
-  return RARProcessFile(static_cast<HANDLE>(handle_), RAR_EXTRACT, folder.data(), nullptr);
+  return RARProcessFile(static_cast<HANDLE>(handle_), RAR_EXTRACT, const_cast<char*>(hostFolder.c_str()), nullptr);
 }
 
 int Archive::Skip() { return RARProcessFile(static_cast<HANDLE>(handle_), RAR_SKIP, nullptr, nullptr); }

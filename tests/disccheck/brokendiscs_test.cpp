@@ -338,12 +338,17 @@ TEST(BrokenDiscs, EachBringsItsFinding) {
     if (row.ask) row.ask(options);
     auto result = disc.Check(options);
     EXPECT_EQ(result.error, "") << row.name;
-    bool found = std::any_of(result.findings.begin(), result.findings.end(), [&](const Finding& f) {
-      return f.rule == row.rule && f.severity == row.severity &&
-             disccheck::FindingText(f).find(row.text) != std::string::npos;
-    });
-    EXPECT_TRUE(found) << row.name << ": expected " << row.rule << " \"" << row.text << "\" in\n"
-                       << Listed(result.findings);
+    EXPECT_TRUE(HasFinding(result.findings, row.rule, row.severity, row.text))
+        << row.name << ": expected " << row.rule << " \"" << row.text << "\" in\n" << Listed(result.findings);
+    // One fault, one warning or error (a missing volume is not told again for each
+    // volume after it), but for the rules that tell each key or member they find.
+    const std::vector<std::string> eachItemTold = {"unknown-key", "past-key-list", "encrypted", "name-code-page"};
+    if (row.severity != Severity::Note &&
+        std::find(eachItemTold.begin(), eachItemTold.end(), row.rule) == eachItemTold.end())
+      EXPECT_EQ(std::count_if(result.findings.begin(), result.findings.end(),
+                              [&](const Finding& f) { return f.rule == row.rule && f.severity == row.severity; }),
+                1)
+          << row.name << "\n" << Listed(result.findings);
     std::vector<Finding> others;
     for (const Finding& f : result.findings)
       if (f.severity != Severity::Note && f.rule != row.rule &&

@@ -1,5 +1,7 @@
 #include "discfixture.h"
 
+#include <algorithm>
+
 using namespace testing_support;
 
 DiscFixture::DiscFixture() {
@@ -31,4 +33,11 @@ std::string Listed(const std::vector<disccheck::Finding>& findings) {
   for (const auto& f : findings)
     text += std::string(disccheck::SeverityName(f.severity)) + " (" + f.rule + "): " + disccheck::FindingText(f) + "\n";
   return text;
+}
+
+bool HasFinding(const std::vector<disccheck::Finding>& findings, const std::string& rule,
+                disccheck::Severity severity, const std::string& text) {
+  return std::any_of(findings.begin(), findings.end(), [&](const disccheck::Finding& f) {
+    return f.rule == rule && f.severity == severity && disccheck::FindingText(f).find(text) != std::string::npos;
+  });
 }

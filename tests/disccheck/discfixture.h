@@ -27,3 +27,7 @@ private:
 
 // "error: Install.Ini:3: [Install] ...", one finding a line, for failure messages.
 std::string Listed(const std::vector<disccheck::Finding>& findings);
+
+// True when a finding of `rule` and `severity` has `text` in its line.
+bool HasFinding(const std::vector<disccheck::Finding>& findings, const std::string& rule,
+                disccheck::Severity severity, const std::string& text);

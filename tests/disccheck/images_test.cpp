@@ -109,12 +109,8 @@ TEST(DiscImages, BrokenImages) {
     fs::path image = MakeImage(disc.Folder(), work.path() / "disc.iso", row.plain);
     auto result = disccheck::CheckDisc(image, {});
     EXPECT_EQ(result.error, "") << row.name;
-    bool found = std::any_of(result.findings.begin(), result.findings.end(), [&](const Finding& f) {
-      return f.rule == row.rule && f.severity == row.severity &&
-             disccheck::FindingText(f).find(row.text) != std::string::npos;
-    });
-    EXPECT_TRUE(found) << row.name << ": expected " << row.rule << " \"" << row.text << "\" in\n"
-                       << Listed(result.findings);
+    EXPECT_TRUE(HasFinding(result.findings, row.rule, row.severity, row.text))
+        << row.name << ": expected " << row.rule << " \"" << row.text << "\" in\n" << Listed(result.findings);
   }
 }
 

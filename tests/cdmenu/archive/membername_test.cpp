@@ -51,10 +51,14 @@ TEST(DecodeMemberName, AsWindowsShowsIt) {
 }
 
 // Real words as DOS (code page 850) and Windows (Windows-1252) store them, each
-// read back as written. Words still misread, and why: HÔTEL from Windows reads as
-// HÈTEL (two capitals, and è is the likelier letter there); ÍNDICE from DOS reads
-// as ÖNDICE (Ö is the likelier capital at a word's start); Íñigo from DOS stays
-// as its bytes, which happen to be valid UTF-8.
+// read back as written. Words still misread, and why: in a name of capitals only,
+// one accented capital that is a capital in both pages is told by how likely each
+// letter is there, and the other page's letter is a likelier one of another
+// language (from Windows, HÔTEL and CÔTE read as HÈTEL and CÈTE, GRÖSSE as
+// GRÍSSE, GARÇON as GARÃON); ÍNDICE and Índice from DOS read as ÖNDICE and Öndice
+// (Ö is the likelier capital at a word's start); île from DOS reads as Œle (a
+// capital before small letters looks like a name, î at a word's start is rare);
+// Íñigo from DOS stays as its bytes, which happen to be valid UTF-8.
 TEST(DecodeMemberName, RealWordsFromDosAndFromWindowsLandAsWritten) {
   const char* words[] = {
       // Swedish
