@@ -285,7 +285,7 @@ private:
     if (files < kManyMembers || total_ / files > kSmallMember || !unrar::HasQuickOpenRecordInFile(file_.hostPath)) return;
     Add(Severity::Note, "quick-open", "",
         "a quick-open record and " + std::to_string(files) + " small files: the UnRAR library, as Install calls it, "
-        "reads each member's header through that record, so such an archive takes Install about 3.5 times as long "
+        "reads each member's header through that record, so such an archive takes Install two to three times as long "
         "as `unrar x` (measured with 10,000 files of 1 to 10 KB); made with `rar a -qo-`, it installs about as fast "
         "as unrar x");
   }
