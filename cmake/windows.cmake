@@ -9,6 +9,10 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 # without: its resources would call a Qt function that is not there.
 set(CMAKE_AUTORCC_OPTIONS --no-zstd)
 
+# The tests' programs run under wine64, in the build's own Wine prefix.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env CDMENU_WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix
+    ${PROJECT_SOURCE_DIR}/scripts/windows/wine-run)
+
 find_path(UNRAR_INCLUDE_DIR unrar/dll.hpp REQUIRED)
 find_library(UNRAR_LIBRARY NAMES libunrar.a unrar REQUIRED)
 add_library(unrar STATIC IMPORTED)
