@@ -1,10 +1,10 @@
 #!/bin/bash
 # cdmenu.exe on the sample disc under wine64: the 509 x 479 menu centred on the
 # screen with the sample's picture decoded exactly as djpeg decodes it, the hover
-# colours under the real pointer, the directory dialog's keys (Escape cancels, Enter
-# presses OK, the Create question's Y and N, the error for a folder two levels
-# deep), two installs into the Wine prefix's C: that give what `unrar x` gives, and
-# Quit.
+# colours under the real pointer, the two texts in Notepad, the directory dialog's
+# keys (Escape cancels, Enter presses OK, Alt+P, the Create question's Y and N, the
+# error for a folder two levels deep), two installs into the Wine prefix's C: that
+# give what `unrar x` gives, and Quit.
 set -euo pipefail
 . "$(dirname "$0")/../lib.sh"
 . "$(dirname "$0")/winlib.sh"
@@ -55,6 +55,19 @@ wait_pixel $bx $by 128,0,128
 xdotool mousemove 5 5
 wait_pixel $bx $by 0,0,0
 
+# Read Me and About open their texts in Windows' own Notepad, which Alt+F4 closes.
+for button in "184 DURMASK.NFO" "218 FILE_ID.DIZ"; do
+  read -r top file <<< "$button"
+  xdotool mousemove $((wx + 84)) $((wy + top + 13)) click 1
+  answer "$file - Notepad" alt+F4
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name ' - Notepad$' > /dev/null 2>&1 || break
+    sleep 0.2
+  done
+  xdotool search --onlyvisible --name ' - Notepad$' > /dev/null 2>&1 && fail "Notepad stays after Alt+F4"
+done
+echo "ok: Read Me and About open DURMASK.NFO and FILE_ID.DIZ in Notepad"
+
 open_dialog() {
   xdotool mousemove $((wx + 84)) $((wy + 163)) click 1
   answer "Choose Directory" "$@"
@@ -82,10 +95,11 @@ installed "$c"
 echo "ok: Enter on C:\\ installs into the root of the Wine C: as unrar x unpacks"
 clean_c
 
-# A typed folder two levels below C:\ cannot be made (one level only): Y to the
-# question gives the error and the dialog stays; N to the question keeps the
-# dialog; Y for a folder one level down makes it and installs there.
-open_dialog ctrl+a
+# Alt+P takes the keys back to the path edit from Cancel. A typed folder two levels
+# below C:\ cannot be made (one level only): Y to the question gives the error and
+# the dialog stays; N to the question keeps the dialog; Y for a folder one level
+# down makes it and installs there.
+open_dialog Tab Tab alt+p ctrl+a
 xdotool type 'C:\Games\Durmask'
 xdotool key Return
 answer Directory y
@@ -104,7 +118,7 @@ answer Install Return
 wait_gone Install
 wait_gone "Choose Directory"
 installed "$c/Durmask"
-echo "ok: the Create question's N and Y, the error two levels deep, the install into C:\\Durmask"
+echo "ok: Alt+P, the Create question's N and Y, the error two levels deep, the install into C:\\Durmask"
 
 # Quit (24,252) ends the program.
 kill -0 "$win_pid" || fail "cdmenu.exe ended after the installs"
