@@ -14,6 +14,7 @@ set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 export CDMENU_SOURCE_DIR=$source_dir
 . "$source_dir/tests/e2e/lib.sh"
+. "$source_dir/bench/startlib.sh"
 runs=${1:-9}
 release=$source_dir/build/release/bin
 windows=${CDMENU_WINDOWS_BUILD:-$source_dir/build/windows}/bin
@@ -30,24 +31,9 @@ ln -sfn "$disc" "$CDMENU_WINEPREFIX/dosdevices/d:"
 on_exit "WINEPREFIX='$CDMENU_WINEPREFIX' wineserver -k 2> /dev/null"
 start_x 800x600
 make_prefix "c:$e2e_work/c" "d:$disc:cdrom"  # the Linux program's drive map
+cd "$disc"
 
-# Milliseconds from the start of the command to its menu window on the screen.
-time_to_window() {
-  local start pid elapsed
-  start=$(date +%s%N)
-  (cd "$disc" && exec "$@") > /dev/null 2>&1 &
-  pid=$!
-  until xdotool search --onlyvisible --name '^MainForm$' > /dev/null 2>&1; do
-    kill -0 $pid 2> /dev/null || { echo "windows_start: $* ended before its window showed" >&2; exit 1; }
-    sleep 0.005
-  done
-  elapsed=$((($(date +%s%N) - start) / 1000000))
-  kill $pid
-  wait $pid 2> /dev/null || true
-  while xdotool search --onlyvisible --name '^MainForm$' > /dev/null 2>&1; do sleep 0.01; done
-  echo "$elapsed"
-}
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# Ends the Wine session: its programs and its server.
 no_session() { WINEPREFIX=$CDMENU_WINEPREFIX wineserver -k 2> /dev/null || true; WINEPREFIX=$CDMENU_WINEPREFIX wineserver -w; }
 
 linux=() cold=() warm=()
