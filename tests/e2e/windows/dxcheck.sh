@@ -34,7 +34,7 @@ finish() {
 # The game's window shows; a click in it ends the game.
 play() {
   local id x y
-  id=$(wait_window "$game" 30)
+  id=$(wait_window "$game" 30) || fail "no game window; the windows: $(windows_shown | tr '\n' '|')"
   read -r x y < <(window_origin "$id")
   xdotool mousemove $((x + 100)) $((y + 100)) click 1
   wait_gone "$game"

@@ -38,6 +38,9 @@ wine_start() {
 # wine_reg ARGUMENT...: Windows' own reg.exe on the prefix's registry.
 wine_reg() { "$wine_run" reg "$@" > /dev/null; }
 
+# The names of the visible windows, one a line (what a failure shows).
+windows_shown() { xdotool search --onlyvisible --name . getwindowname %@ 2> /dev/null || true; }
+
 # wait_gone NAME: waits until no visible window is named NAME.
 wait_gone() {
   local pattern
