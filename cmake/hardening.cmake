@@ -3,8 +3,9 @@
 # protector and stack clash protection, control-flow protection, relocations made
 # read-only and bound at start). Optimisation and debugging flags stay CMake's.
 # Sanitized and fuzzing builds are left alone: the fortified calls get in the
-# sanitizers' way.
-if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT CDMENU_SANITIZE AND NOT CDMENU_FUZZ)
+# sanitizers' way. So is the Windows build: the flags are the host's, for ELF
+# programs and the GNU C library (MinGW's linker knows no -z).
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT CDMENU_SANITIZE AND NOT CDMENU_FUZZ AND NOT WIN32)
   find_program(DPKG_BUILDFLAGS dpkg-buildflags)
   if(DPKG_BUILDFLAGS)
     foreach(kind CPPFLAGS CFLAGS CXXFLAGS LDFLAGS)

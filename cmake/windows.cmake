@@ -5,6 +5,14 @@
 # libwinpthread DLLs beside them.
 add_link_options(-static -static-libgcc -static-libstdc++)
 
+# The host's rcc (Debian's Qt) compresses with zstd, which the Windows Qt is built
+# without: its resources would call a Qt function that is not there.
+set(CMAKE_AUTORCC_OPTIONS --no-zstd)
+
+# The tests' programs run under wine64, in the build's own Wine prefix.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env CDMENU_WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix
+    ${PROJECT_SOURCE_DIR}/scripts/windows/wine-run)
+
 find_path(UNRAR_INCLUDE_DIR unrar/dll.hpp REQUIRED)
 find_library(UNRAR_LIBRARY NAMES libunrar.a unrar REQUIRED)
 add_library(unrar STATIC IMPORTED)

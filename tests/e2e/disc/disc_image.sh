@@ -7,6 +7,10 @@
 # shows the disc's picture and bar, and installs the game into a temporary C:.
 # Two images: Joliet and Rock Ridge, and plain ISO 9660 (upper-case names, no
 # execute permission), which the menu reads through its case-insensitive lookup.
+# Where the Windows programs are built (scripts/build-windows) the first image
+# carries them too, and the command its autorun.inf opens shows the menu under
+# wine64 from the mounted image; the plain image is made without them. Both
+# images' autostart files are checked against what is on them.
 set -euo pipefail
 . "$(dirname "$0")/../lib.sh"
 . "$(dirname "$0")/disclib.sh"
@@ -34,10 +38,31 @@ check_binaries() {
   return 0
 }
 
-# run_disc NAME [make-disc-image options]: makes, mounts and uses one image.
+# windows_menu DISC NAME: what autorun.inf opens, started as Windows starts it: in
+# the disc's root folder, the disc as drive D: of a Wine prefix of its own. The
+# sample's menu shows, the picture's size and the bar.
+windows_menu() {
+  local disc=$1 name=$2 wine_pid
+  export CDMENU_WINEPREFIX=$e2e_work/wine
+  "$CDMENU_SOURCE_DIR/scripts/windows/wine-run" --init
+  ln -sfn "$disc" "$CDMENU_WINEPREFIX/dosdevices/d:"
+  (cd "$disc" && exec "$CDMENU_SOURCE_DIR/scripts/windows/wine-run" "D:\\$autorun_open") > "$e2e_work/$name-wine.log" 2>&1 &
+  wine_pid=$!
+  on_exit "kill $wine_pid 2>/dev/null; WINEPREFIX='$CDMENU_WINEPREFIX' timeout 30 wineserver -w"
+  win=$(wait_window MainForm 60) || fail "$name: no menu window under Wine"
+  eval "$(xdotool getwindowgeometry --shell "$win" | grep -E '^(WIDTH|HEIGHT)=')"
+  [ "$WIDTH $HEIGHT" = "$picture_width $((picture_height + 17))" ] ||
+    fail "$name: the Windows menu is ${WIDTH}x$HEIGHT, not the picture's size and the bar"
+  kill "$wine_pid"
+  WINEPREFIX=$CDMENU_WINEPREFIX timeout 30 wineserver -w
+  echo "disc image $name: autorun.inf's $autorun_open shows the menu under Wine"
+}
+
+# run_disc NAME WINDOWS [make-disc-image options]: makes, mounts and uses one image;
+# WINDOWS=1 when it carries the Windows programs.
 run_disc() {
-  local name=$1 image=$e2e_work/$1.iso disc=$e2e_work/mnt-$1 c=$e2e_work/c-$1 offers
-  shift
+  local name=$1 windows=$2 image=$e2e_work/$1.iso disc=$e2e_work/mnt-$1 c=$e2e_work/c-$1 offers
+  shift 2
   "$CDMENU_SOURCE_DIR/scripts/make-disc-image" --bundle "$e2e_work/bundle" --label DURMASK "$@" \
     "$sample" "$image" > /dev/null
   offers=$(xorriso -indev "$image" -toc 2>&1 | sed -n 's/^ISO offers *: *//p')
@@ -51,6 +76,7 @@ run_disc() {
   if [ "$how" = kernel ]; then on_exit "umount '$disc'"; else on_exit "fusermount -u '$disc'"; fi
   touch "$disc/probe" 2> /dev/null && fail "$name: the disc is writable"
   check_disc_files "$disc" "$name"
+  check_autostart "$disc" "$name" "$windows"
   check_binaries "$disc"
   if [ "$name" = joliet-rock-ridge ]; then
     [ -f "$disc/Install.Ini" ] || fail "$name: Install.Ini lost its name"
@@ -73,11 +99,18 @@ run_disc() {
   walk_menu "$pid" "$disc" "$c" "$name"
   check_plugin_log "$e2e_work/$name.log" "$disc" "$name"
   echo "disc image $name ($how mount): menu started by autorun.sh, game installed"
+  [ "$windows" -eq 0 ] || windows_menu "$disc" "$name"
 }
 
 "$CDMENU_SOURCE_DIR/scripts/make-disc-bundle" --programs "$release/bin" "$e2e_work/bundle"
 start_x 800x600
 # Qt says where it looks for plugins and which it loads.
 export QT_DEBUG_PLUGINS=1
-run_disc joliet-rock-ridge
-run_disc plain --plain
+windows_bin=${CDMENU_WINDOWS_BUILD:-$CDMENU_SOURCE_DIR/build/windows}/bin
+if [ -f "$windows_bin/cdmenu.exe" ] && [ -f "$windows_bin/dxcheck.exe" ]; then
+  run_disc joliet-rock-ridge 1 --windows "$windows_bin"
+else
+  echo "no Windows programs built (scripts/build-windows): the images carry the Linux programs only"
+  run_disc joliet-rock-ridge 0
+fi
+run_disc plain 0 --plain --no-windows

@@ -70,10 +70,9 @@ disc_file() {
 }
 
 # check_disc_files DISC NAME: the programs and their private folder are on the disc
-# under names a plain ISO 9660 disc keeps, and an autorun.inf, when there is one,
-# names only files that are on the disc.
+# under names a plain ISO 9660 disc keeps.
 check_disc_files() {
-  local disc=$1 name=$2 file inf line key value target folder part
+  local disc=$1 name=$2 file
   for file in cdmenu dxcheck libdsetup.so autorun.sh linux/lib/libqt6core_6.so linux/lib/libunrar_5.so \
     linux/lib/libjpeg_62.so linux/plugins/platforms/libqxcb.so linux/fonts/ms_sans_serif.ttf \
     linux/fonts/liberationsans_regular.ttf linux/licences/libunrar5.txt linux/licences/fonts_wine.txt; do
@@ -82,27 +81,68 @@ check_disc_files() {
   while IFS= read -r -d '' file; do
     [[ "${file##*/}" =~ ^[a-z0-9_]+(\.[a-z0-9_]+)?$ ]] ||
       fail "$name: ${file#"$disc"/} is not a name a plain ISO 9660 disc keeps"
-  done < <(find "$disc/linux" -print0)
+  done < <(find "$disc/linux" "$disc/windows" -print0 2> /dev/null)
+  return 0
+}
 
-  inf=$(disc_file "$disc" autorun.inf) || return 0
+# check_autostart DISC NAME WINDOWS: both autostart files against what is on the
+# disc. autorun.sh starts a cdmenu of the disc, an ELF program, through a loader the
+# computer has. WINDOWS=1: cdmenu.exe and dxcheck.exe are there, x86-64 Windows
+# programs that import only DLLs Windows itself has (the DLLs Wine carries, and
+# Windows' API sets), with no DLL on the disc; autorun.inf opens cdmenu.exe and
+# shows the disc's own icon (Install.Ini's, the same bytes as the sample's); and
+# windows/ says where the sources are and carries the licences; sets autorun_open.
+# WINDOWS=0: no autorun.inf and no Windows program.
+check_autostart() {
+  autorun_open=
+  local disc=$1 name=$2 windows=$3 sh file menu found=0 loader inf line key value icon= program dll
+  sh=$(disc_file "$disc" autorun.sh) || fail "$name: no autorun.sh"
+  for menu in $(sed -n 's/^for menu in \(.*\); do$/\1/p' "$sh" | tr -d '"'); do
+    file=$(disc_file "$disc" "${menu#\$disc/}") || continue
+    [ "$(head -c 4 "$file" | od -An -c | tr -d ' ')" = '177ELF' ] || fail "$name: autorun.sh starts ${file##*/}, not a program"
+    found=1
+  done
+  [ $found -eq 1 ] || fail "$name: autorun.sh names no cdmenu that is on the disc"
+  loader=$(sed -n 's/^  exec "\(\/[^"]*\)" "\$menu".*/\1/p' "$sh")
+  [ -n "$loader" ] && [ -x "$loader" ] || fail "$name: autorun.sh's loader '$loader' is not on this computer"
+
+  if [ "$windows" -eq 0 ]; then
+    disc_file "$disc" autorun.inf > /dev/null && fail "$name: an autorun.inf without the Windows programs"
+    for file in cdmenu.exe dxcheck.exe windows; do
+      disc_file "$disc" "$file" > /dev/null && fail "$name: $file on a disc made without the Windows programs"
+    done
+    return 0
+  fi
+  for program in cdmenu.exe dxcheck.exe; do
+    file=$(disc_file "$disc" "$program") || fail "$name: no $program on the disc"
+    x86_64-w64-mingw32-objdump -f "$file" | grep -q 'file format pei-x86-64' || fail "$name: $program is no x86-64 Windows program"
+    while read -r dll; do
+      dll=$(printf '%s' "$dll" | tr '[:upper:]' '[:lower:]')
+      [[ $dll == api-ms-win-* ]] || [ -f "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows/$dll" ] ||
+        fail "$name: $program needs $dll, which Windows does not have"
+    done < <(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^[[:space:]]*DLL Name: //p')
+  done
+  [ -z "$(find "$disc" -maxdepth 1 -iname '*.dll')" ] || fail "$name: DLLs on the disc: $(find "$disc" -maxdepth 1 -iname '*.dll')"
+  inf=$(disc_file "$disc" autorun.inf) || fail "$name: no autorun.inf beside the Windows programs"
   while IFS= read -r line; do
     line=${line%$'\r'}
     key=$(printf '%s' "${line%%=*}" | tr '[:upper:]' '[:lower:]' | tr -d ' ')
     value=${line#*=}
     case $key in
-      open | shellexecute) target=${value%% *} ;;
-      icon) target=${value%%,*} ;;
-      *) continue ;;
+      open) autorun_open=$value ;;
+      icon) icon=$value ;;
     esac
-    target=${target//\"/}
-    folder=$disc
-    IFS='\' read -r -a parts <<< "$target"
-    for part in "${parts[@]}"; do
-      [ -n "$part" ] || continue
-      folder=$(disc_file "$folder" "$part") || fail "$name: autorun.inf names $target ($key), which is not on the disc"
-    done
   done < "$inf"
-  return 0
+  [ "$autorun_open" = cdmenu.exe ] || fail "$name: autorun.inf opens '$autorun_open'"
+  file=$(disc_file "$disc" "$icon") || fail "$name: autorun.inf's icon $icon is not on the disc"
+  cmp -s "$file" "$sample/disc.ico" || fail "$name: autorun.inf's icon $icon is not the disc's own icon"
+  for file in readme.txt licences/cdmenu.txt licences/lgpl_3.txt licences/gpl_3.txt licences/qt.txt \
+    licences/libjpeg_turbo.txt licences/unrar.txt; do
+    [ -f "$disc/windows/$file" ] || fail "$name: no windows/$file on the disc"
+  done
+  grep -q 'Source: Debian.s source package qt6-base [0-9]' "$disc/windows/readme.txt" ||
+    fail "$name: windows/readme.txt does not say where Qt's source is"
+  grep -q 'UnRAR' "$disc/windows/licences/unrar.txt" || fail "$name: windows/licences/unrar.txt is not the UnRAR licence"
 }
 
 # check_loaded_libraries PID DISC NAME: every library the process maps comes from
