@@ -15,6 +15,7 @@ set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 export CDMENU_SOURCE_DIR=$source_dir
 . "$source_dir/tests/e2e/lib.sh"
+. "$source_dir/bench/startlib.sh"
 runs=${1:-9}
 release=$source_dir/build/release
 [ -x "$release/bin/cdmenu" ] || { echo "disc_start: build the release programs first (./demo)" >&2; exit 1; }
@@ -42,23 +43,6 @@ fi
 start_x 800x600
 make_prefix "c:$e2e_work/c" "d:$disc:cdrom"
 
-# Milliseconds from the start of the command to its menu window on the screen.
-time_to_window() {
-  local start pid elapsed
-  start=$(date +%s%N)
-  "$@" > /dev/null 2>&1 &
-  pid=$!
-  until xdotool search --onlyvisible --name '^MainForm$' > /dev/null 2>&1; do
-    kill -0 $pid 2> /dev/null || { echo "disc_start: $* ended before its window showed" >&2; exit 1; }
-    sleep 0.005
-  done
-  elapsed=$((($(date +%s%N) - start) / 1000000))
-  kill $pid
-  wait $pid 2> /dev/null || true
-  while xdotool search --onlyvisible --name '^MainForm$' > /dev/null 2>&1; do sleep 0.01; done
-  echo "$elapsed"
-}
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 disc_times=() package_times=() copy_times=()
 time_to_window sh "$disc/autorun.sh" > /dev/null  # the warm-up runs fill the caches
