@@ -43,7 +43,6 @@ fi
 start_x 800x600
 make_prefix "c:$e2e_work/c" "d:$disc:cdrom"
 
-
 disc_times=() package_times=() copy_times=()
 time_to_window sh "$disc/autorun.sh" > /dev/null  # the warm-up runs fill the caches
 time_to_window "$e2e_work/package/usr/bin/cdmenu" "$disc" > /dev/null
