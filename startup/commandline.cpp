@@ -120,7 +120,8 @@ DiscFolder EnterHostFolder(const ProgramInfo& program, const std::string& hostFo
 }
 
 MenuDisc FindMenuDisc(const ProgramInfo& program, std::span<char* const> arguments) {
-  MenuDisc found{EnterDiscFolder(program, arguments)};
+  MenuDisc found;
+  found.disc = EnterDiscFolder(program, arguments);
   if (!found.disc.error.empty() || !found.disc.windowsFolder.empty()) return found;
   if (platform::FileExists(platform::ProgramFolder() + "Install.Ini")) return found;
   for (const std::string& folder : platform::DiscMountFolders())
