@@ -114,6 +114,7 @@ void ExtractRun::Refresh() {
     view->SetPercent(ShownPercent(progressPercent_));
   }
   QApplication::processEvents();
+  ++pumps_;
   pacer_.Refreshed();
 }
 
@@ -165,6 +166,8 @@ ExtractOutcome UnpackMembers(unrar::Archive& archive, ExtractRun& run, unrar::He
                              const std::function<std::string()>& targetFolder) {
   std::string volumePath, volumeName;   // the last volume seen, and its name as shown
   std::string folderText, hostFolder;   // the last folder text read, and its host path
+  // The edit changes only in a message pump: it is read again after each one.
+  std::optional<std::uint64_t> folderReadAt;
   while (headerResult == 0) {
     if (header.volumePath != volumePath) {
       volumePath = header.volumePath;
@@ -175,9 +178,12 @@ ExtractOutcome UnpackMembers(unrar::Archive& archive, ExtractRun& run, unrar::He
     run.Pace();
     // The dialog goes only with the menu window: the program is ending, stop here.
     if (!run.View()) break;
-    if (std::string text = targetFolder(); text != folderText || hostFolder.empty()) {
-      folderText = text;
-      hostFolder = platform::HostPath(text);
+    if (folderReadAt != run.Pumps() || hostFolder.empty()) {
+      folderReadAt = run.Pumps();
+      if (std::string text = targetFolder(); text != folderText || hostFolder.empty()) {
+        folderText = text;
+        hostFolder = platform::HostPath(text);
+      }
     }
     // The chosen folder's drive is gone: never let the library fall back to the
     // current directory.

@@ -118,6 +118,9 @@ public:
   void Refresh();
   // Refresh() when the pace allows one.
   void Pace();
+  // How many message pumps the run has made. Window messages are handled only
+  // there, so what the user or a nested handler changes changes only then.
+  std::uint64_t Pumps() const { return pumps_; }
   // True once the user asked to stop, or the progress dialog has gone.
   bool StopRequested() const;
 
@@ -131,6 +134,7 @@ private:
   double progressPercent_ = 0;
   std::int64_t currentUnpSize_ = 0;
   bool volumeMissing_ = false;
+  std::uint64_t pumps_ = 0;
   std::optional<std::string> member_, volume_;
 };
 
