@@ -161,9 +161,17 @@ answer_install_box() {
   # The pointer over the box gives it the keys.
   xdotool mousemove $((mx + 20)) $((my + 20))
   xdotool key Return
+  wait_gone Install "the box that ends the run is still up"
+}
+
+# wait_gone NAME [WHY]: waits up to 10 seconds until no visible window is named
+# NAME, else fails with WHY (by default, that the window is still up).
+wait_gone() {
+  local pattern
+  pattern=$(printf '%s' "$1" | sed 's/[][\\.*^$?+(){}|]/\\&/g')
   for _ in $(seq 50); do
-    xdotool search --onlyvisible --name '^Install$' > /dev/null 2>&1 || return 0
+    xdotool search --onlyvisible --name "^$pattern\$" > /dev/null 2>&1 || return 0
     sleep 0.2
   done
-  fail "the box that ends the run is still up"
+  fail "${2:-the window \"$1\" is still up}"
 }

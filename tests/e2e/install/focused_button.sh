@@ -24,15 +24,6 @@ open_dialog() {
   sleep 0.5
 }
 
-# Waits until no visible window is named $1.
-wait_gone() {
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1 || return 0
-    sleep 0.2
-  done
-  fail "the window \"$1\" is still up"
-}
-
 for keys in "Tab Tab Return" "Tab Tab KP_Enter"; do
   open_dialog
   xdotool key $keys

@@ -70,8 +70,7 @@ check_dialog "$(wait_window Processing 1)" "progress dialog" "$win" yes
 read -r bx by < <(window_origin "$ok")
 xdotool mousemove $((bx + 10)) $((by + 10))
 xdotool key Escape
-for _ in $(seq 50); do is_visible Install || break; sleep 0.2; done
-is_visible Install && fail "Escape did not close the OK box"
+wait_gone Install "Escape did not close the OK box"
 [ -d "$c/NEWDIR/DATA" ] || fail "nothing was installed into C:\\NEWDIR"
 
 xdotool mousemove $((wx + 250)) $((wy + 120)) click 1

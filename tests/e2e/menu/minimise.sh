@@ -40,8 +40,7 @@ xdotool key Return  # Yes, the default button
 ok=$(wait_window Install 60)
 minimise_and_see_it_back "$ok" Install
 xdotool key Return
-for _ in $(seq 50); do is_visible Install || break; sleep 0.2; done
-is_visible Install && fail "Enter did not close the box that ends the run"
+wait_gone Install "Enter did not close the box that ends the run"
 [ -d "$c/NEWDIR/DATA" ] || fail "nothing was installed into C:\\NEWDIR"
 
 xdotool mousemove $((wx + 250)) $((wy + 120)) click 1

@@ -41,17 +41,6 @@ wine_reg() { "$wine_run" reg "$@" > /dev/null; }
 # The names of the visible windows, one a line (what a failure shows).
 windows_shown() { xdotool search --onlyvisible --name . getwindowname %@ 2> /dev/null || true; }
 
-# wait_gone NAME: waits until no visible window is named NAME.
-wait_gone() {
-  local pattern
-  pattern=$(printf '%s' "$1" | sed 's/[][\\.*^$?+(){}|]/\\&/g')
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name "^$pattern\$" > /dev/null 2>&1 || return 0
-    sleep 0.2
-  done
-  fail "the window \"$1\" is still up"
-}
-
 # answer NAME KEY...: puts the pointer over the window named NAME (without a window
 # manager the X server gives the keys to the window under the pointer) and
 # presses the keys.
