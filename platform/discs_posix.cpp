@@ -1,6 +1,5 @@
-// Mounted discs on Linux: the drive map's CD-ROM drives, then the folders the
-// desktop mounts media on.
-#include "platform/discs.h"
+// The desktop's mount places on Linux: the folders udisks mounts a user's media in.
+#include "platform/discs_internal.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -10,7 +9,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/drives.h"
 #include "platform/paths.h"
 
 namespace fs = std::filesystem;
@@ -52,21 +50,10 @@ std::vector<std::string> FoldersIn(const std::string& root) {
 
 } // namespace
 
-std::vector<std::string> DiscMountFolders() {
+std::vector<std::string> MountPlaceFolders() {
   std::vector<std::string> folders;
-  auto add = [&](std::string windowsFolder) {
-    if (windowsFolder.empty()) return;
-    if (windowsFolder.back() != '\\') windowsFolder += '\\';
-    if (std::find(folders.begin(), folders.end(), windowsFolder) == folders.end())
-      folders.push_back(std::move(windowsFolder));
-  };
-  const std::uint32_t drives = GetLogicalDrives();
-  for (int i = 0; i < 26; ++i) {
-    const std::string root = {static_cast<char>('A' + i), ':', '\\'};
-    if ((drives & (1u << i)) && GetDriveType(root) == DRIVE_CDROM) add(root);
-  }
   for (const std::string& root : MountRoots())
-    for (const std::string& folder : FoldersIn(root)) add(WindowsPath(folder));
+    for (const std::string& folder : FoldersIn(root)) folders.push_back(WindowsPath(folder));
   return folders;
 }
 

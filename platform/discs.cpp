@@ -1,0 +1,29 @@
+// Mounted discs, the same on every system: the CD-ROM drives, then the folders of
+// the desktop's mount places that the system has.
+#include "platform/discs.h"
+
+#include <algorithm>
+
+#include "platform/discs_internal.h"
+#include "platform/drives.h"
+
+namespace platform {
+
+std::vector<std::string> DiscMountFolders() {
+  std::vector<std::string> folders;
+  auto add = [&](std::string windowsFolder) {
+    if (windowsFolder.empty()) return;
+    if (windowsFolder.back() != '\\') windowsFolder += '\\';
+    if (std::find(folders.begin(), folders.end(), windowsFolder) == folders.end())
+      folders.push_back(std::move(windowsFolder));
+  };
+  const std::uint32_t drives = GetLogicalDrives();
+  for (int i = 0; i < 26; ++i) {
+    const std::string root = {static_cast<char>('A' + i), ':', '\\'};
+    if ((drives & (1u << i)) && GetDriveType(root) == DRIVE_CDROM) add(root);
+  }
+  for (std::string& folder : MountPlaceFolders()) add(std::move(folder));
+  return folders;
+}
+
+} // namespace platform
