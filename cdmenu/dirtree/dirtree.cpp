@@ -212,15 +212,15 @@ void Tdirtree::ApplyWindowStyles() {
 // nothing when HideSelection asks to hide it. Whether the window is active plays
 // no part: a tree in an inactive window has no focus.
 void Tdirtree::ApplySelectionColours() {
-  QPalette pal = palette();
   const QPalette base = QApplication::palette(this);
+  QColor back = base.color(QPalette::Active, QPalette::Highlight);
+  QColor text = base.color(QPalette::Active, QPalette::HighlightedText);
+  if (!hasFocus()) {
+    back = base.color(QPalette::Active, hideSelection_ ? QPalette::Base : QPalette::Button);
+    text = base.color(QPalette::Active, hideSelection_ ? QPalette::Text : QPalette::ButtonText);
+  }
+  QPalette pal = palette();
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-    QColor back = base.color(QPalette::Active, QPalette::Highlight);
-    QColor text = base.color(QPalette::Active, QPalette::HighlightedText);
-    if (!hasFocus()) {
-      back = base.color(QPalette::Active, hideSelection_ ? QPalette::Base : QPalette::Button);
-      text = base.color(QPalette::Active, hideSelection_ ? QPalette::Text : QPalette::ButtonText);
-    }
     pal.setColor(group, QPalette::Highlight, back);
     pal.setColor(group, QPalette::HighlightedText, text);
   }
