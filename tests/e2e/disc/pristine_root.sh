@@ -18,7 +18,7 @@ image=$e2e_work/durmask.iso
   "$sample" "$image" > /dev/null
 
 # What one suite's walk set up, undone in order by suite_cleanup (also at exit).
-cur_root= cur_disc= cur_how= cur_pids=()
+cur_root= cur_disc= cur_how= cur_pids=() cur_lock=
 suite_cleanup() {
   local pid
   for pid in "${cur_pids[@]}"; do kill "$pid" 2> /dev/null || true; done
@@ -31,6 +31,7 @@ suite_cleanup() {
   fi
   umount -R "$cur_root/dev" 2> /dev/null || true
   umount "$cur_root/proc" 2> /dev/null || true
+  exec {cur_lock}>&-
   cur_root= cur_how=
 }
 on_exit suite_cleanup
@@ -39,6 +40,9 @@ on_exit suite_cleanup
 try_suite() {
   local suite=$1 root disc mnt=/media/cdrom work=/tmp/cdmenu-test display package program
   root=$("$CDMENU_SOURCE_DIR/scripts/make-pristine-root" "$suite") || fail "$suite: no pristine root"
+  # Other checkouts' suites use the same root: one walk at a time.
+  exec {cur_lock}> "$root.in-use"
+  flock "$cur_lock"
   for package in libqt6core6 libqt6core6t64 libjpeg62-turbo libunrar5; do
     chroot "$root" dpkg-query -W "$package" > /dev/null 2>&1 && fail "$suite: the pristine root has $package"
   done
