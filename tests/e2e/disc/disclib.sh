@@ -69,8 +69,12 @@ disc_file() {
   return 1
 }
 
+# build_id FILE: the build ID of an ELF file, which renaming keeps.
+build_id() { readelf -n "$1" | sed -n 's/.*Build ID: //p'; }
+
 # check_disc_files DISC NAME: the programs and their private folder are on the disc
-# under names a plain ISO 9660 disc keeps.
+# under names a plain ISO 9660 disc keeps, with the UnRAR library scripts/build-unrar
+# builds (known by its build ID: the disc's copy is renamed).
 check_disc_files() {
   local disc=$1 name=$2 file
   for file in cdmenu dxcheck libdsetup.so autorun.sh linux/lib/libqt6core_6.so linux/lib/libunrar_5.so \
@@ -78,6 +82,8 @@ check_disc_files() {
     linux/fonts/liberationsans_regular.ttf linux/licences/libunrar5.txt linux/licences/fonts_wine.txt; do
     [ -f "$disc/$file" ] || fail "$name: no $file on the disc"
   done
+  [ "$(build_id "$disc/linux/lib/libunrar_5.so")" = "$(build_id "$("$CDMENU_SOURCE_DIR/scripts/build-unrar")/lib/libunrar.so.5")" ] ||
+    fail "$name: linux/lib/libunrar_5.so is not the UnRAR library scripts/build-unrar builds"
   while IFS= read -r -d '' file; do
     [[ "${file##*/}" =~ ^[a-z0-9_]+(\.[a-z0-9_]+)?$ ]] ||
       fail "$name: ${file#"$disc"/} is not a name a plain ISO 9660 disc keeps"
