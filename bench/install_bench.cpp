@@ -20,9 +20,13 @@
 // run through the library: for many small members the install's target is at
 // most 1.05 times that. The first line names the UnRAR library the run loaded.
 //
-//   install_bench [runs] [SMALL SMALLNOQO MEDIUM BIG SOLID5K SOLID20K FLAT10K QUICKOPEN10K
-//                         DEFAULT10K DEFAULT40K DEFAULT100K DEEP100K]
+//   install_bench [--library DIR] [runs] [SMALL SMALLNOQO MEDIUM BIG SOLID5K SOLID20K FLAT10K
+//                  QUICKOPEN10K DEFAULT10K DEFAULT40K DEFAULT100K DEEP100K]
 //                                               (5 runs and every archive by default)
+//
+// --library DIR runs with the libunrar.so.5 in DIR instead of the system's (the
+// Debian package's): the disc's programs carry the one scripts/build-unrar builds,
+// `install_bench --library "$(scripts/build-unrar)/lib"`.
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
@@ -326,9 +330,28 @@ void Empty(const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  int first = 1;
+  if (argc > 2 && std::strcmp(argv[1], "--library") == 0) {
+    // The loader picks the library when the program starts: start again with it.
+    const char* folder = argv[2];
+    const char* searched = std::getenv("LD_LIBRARY_PATH");
+    if (!searched || std::strcmp(searched, folder) != 0) {
+      ::setenv("LD_LIBRARY_PATH", folder, 1);
+      ::execv("/proc/self/exe", argv);
+      std::perror("install_bench: cannot start again");
+      return 1;
+    }
+    std::error_code error;
+    const fs::path canonical = fs::canonical(folder, error);
+    if (error || bench::LoadedLibrary("libunrar.so").rfind(canonical.string() + "/", 0) != 0) {
+      std::fprintf(stderr, "install_bench: no libunrar.so.5 in %s\n", folder);
+      return 1;
+    }
+    first = 3;
+  }
+  const int runs = argc > first ? std::max(1, std::atoi(argv[first])) : 5;
   std::vector<std::string> only;
-  for (int i = 2; i < argc; ++i) only.push_back(std::string(argv[i]) + ".RAR");
+  for (int i = first + 1; i < argc; ++i) only.push_back(std::string(argv[i]) + ".RAR");
   PrivateX display;
   QApplication app(argc, argv);
   platform::UseUtf8CharacterLocale();
