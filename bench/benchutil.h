@@ -143,12 +143,10 @@ inline ProcessRun RunMeasured(const std::vector<std::string>& args, const fs::pa
 
 // RunMeasured, ending the benchmark when the program fails.
 inline ProcessRun MustRunMeasured(const std::vector<std::string>& args, const fs::path& folder = {}) {
-  ProcessRun run = RunMeasured(args, folder);
-  if (run.exitCode != 0) {
-    std::fprintf(stderr, "%s failed (exit %d)\n", args.front().c_str(), run.exitCode);
-    std::exit(1);
-  }
-  return run;
+  const ProcessRun run = RunMeasured(args, folder);
+  if (run.exitCode == 0) return run;
+  std::fprintf(stderr, "%s failed (exit %d)\n", args.front().c_str(), run.exitCode);
+  std::exit(1);
 }
 
 // The file of the shared library this process loaded whose name starts with
