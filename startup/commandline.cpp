@@ -27,9 +27,13 @@ std::string Prefix(const ProgramInfo& program) { return std::string(program.name
 
 // "  -h, --help" or "      --screen WxH": the option's names as the list shows them.
 std::string OptionNames(const OptionHelp& option) {
-  std::string names = option.shortName.empty() ? "      " : "  " + std::string(option.shortName) + ", ";
+  std::string names = "  ";
+  names += option.shortName.empty() ? "    " : std::string(option.shortName) + ", ";
   names += option.longName;
-  if (!option.value.empty()) names += " " + std::string(option.value);
+  if (!option.value.empty()) {
+    names += ' ';
+    names += option.value;
+  }
   return names;
 }
 
