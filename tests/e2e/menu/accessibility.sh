@@ -7,6 +7,8 @@
 # the directory dialog (the path edit and the folder tree named by their labels), its
 # OK installs, the progress dialog names the archive and the file by their labels and
 # its bar has a value, the closing box's OK closes it, and Quit ends the program.
+# The disc's own menu (the release programs with the libraries a disc carries) reads
+# the same.
 set -euo pipefail
 here=$(dirname "$0")
 . "$here/../lib.sh"
@@ -56,10 +58,12 @@ Caption=Durmask: The Lost Pass
 Rar=GAME.RAR
 INI
 start_cdmenu "$disc"
-
-expect_in_tree "the menu" "frame 'Durmask: The Lost Pass'" \
-  "push button 'Install' action=Press" "push button 'Read Me' action=Press" \
-  "push button 'About & Credits' action=Press" "push button 'Quit' action=Press"
+expect_menu() {
+  expect_in_tree "$1" "frame 'Durmask: The Lost Pass'" \
+    "push button 'Install' action=Press" "push button 'Read Me' action=Press" \
+    "push button 'About & Credits' action=Press" "push button 'Quit' action=Press"
+}
+expect_menu "the menu"
 
 atspi press "$pid" "push button" Install || fail "the default action of Install failed"
 wait_window "Choose Directory" > /dev/null
@@ -77,4 +81,20 @@ wait_gone Install "the closing box's OK did not close it"
 
 atspi press "$pid" "push button" Quit
 wait_exit "$pid" 10
+echo "  the menu and the install dialogs read and pressed"
+
+# The disc's own menu.
+if [ -n "${CDMENU_PACKAGE_BUILD:-}" ]; then
+  bundle="$e2e_work/bundle"
+  "$CDMENU_SOURCE_DIR/scripts/make-disc-bundle" --programs "$CDMENU_PACKAGE_BUILD/bin" "$bundle" > /dev/null
+  cp "$disc/Install.Ini" "$disc/GAME.RAR" "$bundle/"
+  ( cd "$e2e_work" && exec "$bundle/cdmenu" ) > "$e2e_work/bundle.log" 2>&1 &
+  pid=$!
+  on_exit "kill $pid 2>/dev/null"
+  wait_window MainForm > /dev/null
+  expect_menu "the disc's menu"
+  atspi press "$pid" "push button" Quit
+  wait_exit "$pid" 10
+  echo "  the disc's own menu read and quit"
+fi
 echo "e2e accessibility: the menu and the install dialogs read and pressed through AT-SPI"
