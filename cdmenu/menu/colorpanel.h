@@ -40,7 +40,6 @@ public:
   // Runs OnClick, as a click with the pointer does.
   void Click();
   void SetFocusCueShown(bool shown);
-  bool FocusCueShown() const { return focusCueShown_; }
 
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;

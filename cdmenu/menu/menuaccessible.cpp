@@ -1,6 +1,7 @@
 #include "cdmenu/menu/menuaccessible.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QKeySequence>
 #include <QTimer>
 
@@ -28,11 +29,14 @@ public:
   void doAction(const QString& name) override {
     if (name != pressAction()) {
       QAccessibleWidget::doAction(name);
-    } else if (widget()->isEnabled()) {
-      // After the call has returned: a click may open a modal dialog, and the screen
-      // reader waits for the answer.
-      QTimer::singleShot(0, Panel(), &TColorPanel::Click);
+      return;
     }
+    // As for the pointer, a window that a modal dialog blocks takes no press.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!widget()->isEnabled() || (modal && modal != widget()->window())) return;
+    // After the call has returned: a click may open a modal dialog, and the screen
+    // reader waits for the answer.
+    QTimer::singleShot(0, Panel(), &TColorPanel::Click);
   }
 
   QStringList keyBindingsForAction(const QString& name) const override {

@@ -214,6 +214,18 @@ TEST_F(MenuKeysTest, AScreenReaderFindsPushButtonsNamedByTheirCaptions) {
     QApplication::processEvents();
     EXPECT_EQ(pressed, std::vector<std::string>{row.button});
   }
+  // As for the pointer, a press while a modal dialog blocks the window does nothing.
+  pressed.clear();
+  QDialog dialog(&f);
+  QTimer::singleShot(0, &dialog, [&] {
+    QAccessible::queryAccessibleInterface(Button("DizButton"))->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    QApplication::processEvents();
+    dialog.accept();
+  });
+  dialog.exec();
+  QApplication::processEvents();
+  EXPECT_TRUE(pressed.empty());
 }
 
 }  // namespace
