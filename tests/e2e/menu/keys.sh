@@ -4,7 +4,8 @@
 # on Install and changes nothing else; Return opens the directory dialog, Return
 # installs into C:\, Return closes the closing box, and the focus is back on Install
 # (three Tabs on, Return quits). On a disc whose captions mark letters, Alt+I opens
-# the dialog and Escape closes it, I alone opens it and installs, and Q quits.
+# the dialog and Escape closes it (the focus back on Install), I alone opens it and
+# installs, and Q quits.
 set -euo pipefail
 here=$(dirname "$0")
 . "$here/../lib.sh"
@@ -23,14 +24,38 @@ open_menu() {
   read -r wx wy < <(window_origin "$(wait_window MainForm)")
 }
 
+differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+
+# Saves the screen as $1 once two screenshots in a row are the same.
+settled_screenshot() {
+  screenshot "$1"
+  for _ in $(seq 50); do
+    sleep 0.2
+    screenshot "$e2e_work/again.png"
+    [ "$(differing "$1" "$e2e_work/again.png")" = 0 ] && return 0
+    mv "$e2e_work/again.png" "$1"
+  done
+  fail "the screen does not settle"
+}
+
 # Waits until the screen differs from the screenshot $1, then saves it as $2.
 wait_change() {
   for _ in $(seq 50); do
     screenshot "$2"
-    [ "$(compare -metric AE "$1" "$2" null: 2>&1)" != 0 ] && return 0
+    [ "$(differing "$1" "$2")" != 0 ] && return 0
     sleep 0.2
   done
   fail "the screen did not change"
+}
+
+# Waits until the screen is the screenshot $1 again, else fails with $2.
+wait_same() {
+  for _ in $(seq 50); do
+    screenshot "$e2e_work/now.png"
+    [ "$(differing "$1" "$e2e_work/now.png")" = 0 ] && return 0
+    sleep 0.2
+  done
+  fail "$2"
 }
 
 # install_with_keys KEY: KEY opens the directory dialog, Return there installs into
@@ -56,8 +81,7 @@ disc="$e2e_work/sample"
 cp -r "$CDMENU_SOURCE_DIR/samples/disc" "$disc"
 cp "$CDMENU_BIN/cdmenu" "$disc/cdmenu"
 open_menu "$disc"
-sleep 1
-screenshot "$e2e_work/start.png"
+settled_screenshot "$e2e_work/start.png"
 
 # The cue on Install (24,150, 120 x 26): every other pixel of the rectangle 3 pixels
 # inside it, and nothing else on the screen changes.
@@ -69,15 +93,12 @@ cue="114x20+$((wx + 27))+$((wy + 153))"
 [ "$changed" = "$cue" ] || fail "Tab changed $changed, not the focus cue $cue"
 dots=$(awk 'BEGIN { for (y = 0; y < 20; y++) for (x = 0; x < 114; x++)
   if ((x == 0 || x == 113 || y == 0 || y == 19) && (x + y) % 2 == 0) n++; print n }')
-count=$(compare -metric AE "$e2e_work/start.png" "$e2e_work/tab.png" null: 2>&1 || true)
+count=$(differing "$e2e_work/start.png" "$e2e_work/tab.png")
 [ "$count" = "$dots" ] || fail "the focus cue has $count pixels, not $dots"
 
 install_with_keys Return
 # The focus came back to Install: the screen is as it was after the Tab.
-sleep 0.5
-screenshot "$e2e_work/back.png"
-[ "$(compare -metric AE "$e2e_work/tab.png" "$e2e_work/back.png" null: 2>&1 || true)" = 0 ] ||
-  fail "after the install the focus cue is not back on Install"
+wait_same "$e2e_work/tab.png" "after the install the focus cue is not back on Install"
 xdotool key Tab Tab Tab Return
 wait_exit "$pid" 10
 echo "  sample disc: installed and quit with Tab and Return alone"
@@ -104,10 +125,13 @@ Width=100
 Rar=GAME.RAR
 INI
 open_menu "$disc"
+# Install (10,10; white): a dot of its cue 3 pixels inside, not drawn before a key.
+wait_pixel $((wx + 13)) $((wy + 13)) 255,255,255
 xdotool key alt+i
 wait_window "Choose Directory" > /dev/null
 xdotool key Escape
 wait_gone "Choose Directory" "Escape did not close the directory dialog"
+wait_pixel $((wx + 13)) $((wy + 13)) 0,0,0  # the focus back on Install, with its cue
 [ -z "$(ls -A "$c")" ] || fail "the cancelled dialog installed: $(ls "$c")"
 install_with_keys i
 xdotool key q
