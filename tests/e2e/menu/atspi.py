@@ -1,16 +1,17 @@
 #!/usr/bin/python3
-"""Reads a program's windows through AT-SPI, as a screen reader does (Debian's
+"""Usage: atspi.py tree PID | press PID ROLE NAME
+
+Reads a program's windows through AT-SPI, as a screen reader does (Debian's
 python3-pyatspi), and presses a control by its default action.
 
-  atspi.py tree PID               one line per object: depth, role, 'name', then
-                                  the description, the value and the first action
-                                  where there are any
-  atspi.py press PID ROLE NAME    runs the first action of the object on screen
-                                  with that role and name
-  atspi.py focused PID            the role and name of the object with the focus
+  tree PID              one line an object, indented by its depth: its role, 'name',
+                        then its description, value and first action where it has them
+  press PID ROLE NAME   runs the first action of the object on screen with that role
+                        and name
 
 Waits up to 20 seconds for the program to appear on the accessibility bus; exit
-status 1 when it does not, or when no such object is found.
+status 1 when it does not or when no such object is found, 2 for a command line
+it cannot use.
 """
 import sys
 import time
@@ -63,24 +64,20 @@ def find(app, role, name):
 
 
 def main(argv):
-    if len(argv) < 3:
-        sys.exit(__doc__)
-    command, pid = argv[1], int(argv[2])
-    app = application(pid)
-    if command == "tree":
+    if argv[1:] in (["--help"], ["-h"]):
+        print(__doc__, end="")
+        return
+    shapes = {"tree": 3, "press": 5}
+    if len(argv) < 3 or shapes.get(argv[1]) != len(argv) or not argv[2].isdigit():
+        print(f"atspi.py: cannot use the command line {' '.join(argv[1:])!r} (see --help)", file=sys.stderr)
+        sys.exit(2)
+    app = application(int(argv[2]))
+    if argv[1] == "tree":
         for depth, node in walk(app):
             if depth > 0:
                 print("  " * (depth - 1) + describe(node))
-    elif command == "press" and len(argv) == 5:
-        find(app, argv[3], argv[4]).queryAction().doAction(0)
-    elif command == "focused":
-        for _, node in walk(app):
-            if node.getState().contains(pyatspi.STATE_FOCUSED):
-                print(node.getRoleName(), repr(node.name))
-                return
-        sys.exit("atspi: nothing has the focus")
     else:
-        sys.exit(__doc__)
+        find(app, argv[3], argv[4]).queryAction().doAction(0)
 
 
 if __name__ == "__main__":
