@@ -4,7 +4,7 @@
 # colours under the real pointer, the two texts in Notepad, the directory dialog's
 # keys (Escape cancels, Enter presses OK, Alt+P, the Create question's Y and N, the
 # error for a folder two levels deep), two installs into the Wine prefix's C: that
-# give what `unrar x` gives, and the menu's keys (Tab, Return, Up), which quit.
+# give what `unrar x` gives, and the menu's keys (Tab, Shift+Tab, Return, Up), which quit.
 set -euo pipefail
 . "$(dirname "$0")/../lib.sh"
 . "$(dirname "$0")/winlib.sh"
