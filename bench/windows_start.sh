@@ -15,10 +15,12 @@ set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 . "$source_dir/scripts/lib/command-line.sh"
 operands 0 1 "$@"
+runs=${1:-9}
+# lib.sh reads the command line of a test script, which takes no arguments.
+set --
 export CDMENU_SOURCE_DIR=$source_dir
 . "$source_dir/tests/e2e/lib.sh"
 . "$source_dir/bench/startlib.sh"
-runs=${1:-9}
 release=$source_dir/build/release/bin
 windows=${CDMENU_WINDOWS_BUILD:-$source_dir/build/windows}/bin
 [ -x "$release/cdmenu" ] || { echo "windows_start: build the release programs first (./demo)" >&2; exit 1; }
