@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Usage: make-fixtures.sh
+# Usage: tests/data/rar-quickopen/make-fixtures.sh
 #
 # Makes RAR 5 archives with rar's default quick-open record holding some of their
 # member headers and not others (it keeps those of members packed to more than
@@ -11,11 +11,8 @@
 #   solid.rar         the same, solid (-s)
 #   set.partN.rar     the same in volumes of 20 KB (-v20k)
 set -euo pipefail
-case ${1:-} in
-  '') ;;
-  -h | --help) sed -n '2,/^set -euo/p' "$0" | sed -e '$d' -e 's/^# \{0,1\}//'; exit 0 ;;
-  *) echo "make-fixtures.sh: unknown option $1" >&2; exit 2 ;;
-esac
+. "$(dirname "$0")/../../../scripts/lib/command-line.sh"
+operands 0 0 "$@"
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
