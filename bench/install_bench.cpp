@@ -259,6 +259,12 @@ std::size_t MemberCount(const fs::path& archive) {
   return count;
 }
 
+// Bytes of the heap in use, mapped blocks included.
+std::size_t HeapInUse() {
+  const struct mallinfo2 info = ::mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
 struct Placing {
   double cpuSecondsPerMember = 0;
   double heldMiB = 0;  // what the rules hold once every member is placed
@@ -275,12 +281,12 @@ Placing PlacingAlone(const fs::path& archive, const fs::path& target) {
     members.emplace_back(header.memberName, header.isDirectory);
   Placing placing;
   placing.cpuSecondsPerMember = bench::Best(3, [&] {
-    const std::size_t heapBefore = ::mallinfo2().uordblks;
+    const std::size_t heapBefore = HeapInUse();
     const double cpu = CpuSeconds();
     unrar::MemberPlacer placer;
     for (const auto& [name, isFolder] : members) placer.Place(target.string(), name, isFolder);
     const double seconds = CpuSeconds() - cpu;
-    placing.heldMiB = static_cast<double>(::mallinfo2().uordblks - heapBefore) / (1 << 20);
+    placing.heldMiB = static_cast<double>(HeapInUse() - heapBefore) / (1 << 20);
     return seconds;
   }) / std::max<std::size_t>(members.size(), 1);
   return placing;
