@@ -63,7 +63,7 @@ windows_menu() {
 run_disc() {
   local name=$1 windows=$2 image=$e2e_work/$1.iso disc=$e2e_work/mnt-$1 c=$e2e_work/c-$1 offers
   shift 2
-  "$CDMENU_SOURCE_DIR/scripts/make-disc-image" --bundle "$e2e_work/bundle" --label DURMASK "$@" \
+  "$CDMENU_SOURCE_DIR/scripts/make-disc-image" --bundle "$bundle" --label DURMASK "$@" \
     "$sample" "$image" > /dev/null
   offers=$(xorriso -indev "$image" -toc 2>&1 | sed -n 's/^ISO offers *: *//p')
   if [ "$name" = joliet-rock-ridge ]; then
@@ -78,6 +78,7 @@ run_disc() {
   check_disc_files "$disc" "$name"
   check_autostart "$disc" "$name" "$windows"
   check_binaries "$disc"
+  [ "$base" -eq 0 ] || check_floor "$disc" "$name"
   if [ "$name" = joliet-rock-ridge ]; then
     [ -f "$disc/Install.Ini" ] || fail "$name: Install.Ini lost its name"
     # Rock Ridge's permissions show where the kernel reads them (fuseiso has none).
@@ -102,7 +103,6 @@ run_disc() {
   [ "$windows" -eq 0 ] || windows_menu "$disc" "$name"
 }
 
-"$CDMENU_SOURCE_DIR/scripts/make-disc-bundle" --programs "$release/bin" "$e2e_work/bundle"
 start_x 800x600
 # Qt says where it looks for plugins and which it loads.
 export QT_DEBUG_PLUGINS=1
