@@ -113,13 +113,13 @@ check_autostart() {
   autorun_open=
   local disc=$1 name=$2 windows=$3 sh file menu found=0 loader inf line key value icon= program dll
   sh=$(disc_file "$disc" autorun.sh) || fail "$name: no autorun.sh"
-  for menu in $(sed -n 's/^for menu in \(.*\); do$/\1/p' "$sh" | tr -d '"'); do
+  for menu in $(sed -n 's/^for file in \(.*\); do$/\1/p' "$sh" | head -1 | tr -d '"'); do
     file=$(disc_file "$disc" "${menu#\$disc/}") || continue
     [ "$(head -c 4 "$file" | od -An -c | tr -d ' ')" = '177ELF' ] || fail "$name: autorun.sh starts ${file##*/}, not a program"
     found=1
   done
   [ $found -eq 1 ] || fail "$name: autorun.sh names no cdmenu that is on the disc"
-  loader=$(sed -n 's/^  exec "\(\/[^"]*\)" "\$menu".*/\1/p' "$sh")
+  loader=$(sed -n "s/^loader='\(\/[^']*\)'.*/\1/p" "$sh")
   [ -n "$loader" ] && [ -x "$loader" ] || fail "$name: autorun.sh's loader '$loader' is not on this computer"
 
   if [ "$windows" -eq 0 ]; then
