@@ -4,7 +4,8 @@
 #include <QPointer>
 #include <algorithm>
 
-#include "cdmenu/config/designfont.h"
+#include "cdmenu/design/designfont.h"
+#include "cdmenu/design/qtvalues.h"
 #include "cdmenu/install/runinstall.h"
 #include "cdmenu/jpeg/jpegimage.h"
 #include "cdmenu/menu/bevel.h"
