@@ -9,26 +9,29 @@ glibc=@GLIBC@      # the oldest C library they run on
 cxx=@CXX@          # and the oldest C++ run-time
 disc=$(cd "$(dirname "$0")" && pwd)
 
+gvariant() { printf '"%s"' "$(printf '%s' "$1" | sed 's/[\\"]/\\&/g')"; }
+
 # tell TEXT: the reason, in a window where the desktop can show one.
 tell() {
   printf 'autorun.sh: %s\n' "$1" >&2
   if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     if command -v zenity > /dev/null 2>&1; then
-      zenity --error --title="$title" --no-wrap --text="$1" 2> /dev/null
+      zenity --error --title="$title" --text="$1" 2> /dev/null
       return
     elif command -v kdialog > /dev/null 2>&1; then
       kdialog --title "$title" --error "$1" 2> /dev/null
       return
     elif [ -n "${DISPLAY:-}" ] && command -v xmessage > /dev/null 2>&1; then
-      xmessage -title "$title" -center -buttons OK:0 -default OK "$1" 2> /dev/null
+      # xmessage does not wrap a long line: the text comes in lines of a box's width.
+      printf '%s\n' "$1" | fold -s -w 60 | xmessage -title "$title" -center -buttons OK:0 -default OK -file - 2> /dev/null
       return
     fi
   fi
   if command -v gdbus > /dev/null 2>&1; then
+    # gdbus reads each argument as a GVariant text: strings in quotes.
     gdbus call --session --dest org.freedesktop.Notifications --object-path /org/freedesktop/Notifications \
-      --method org.freedesktop.Notifications.Notify "$title" 0 dialog-error \
-      "\"$(printf '%s' "$title" | sed 's/[\\"]/\\&/g')\"" "\"$(printf '%s' "$1" | sed 's/[\\"]/\\&/g')\"" \
-      '[]' '{}' -1 > /dev/null 2>&1
+      --method org.freedesktop.Notifications.Notify -- "$(gvariant "$title")" 0 "'dialog-error'" \
+      "$(gvariant "$title")" "$(gvariant "$1")" '[]' '{}' -1 > /dev/null 2>&1
   fi
 }
 
@@ -36,9 +39,9 @@ tell() {
 # loader when the disc gives it no execute permission (a disc without Rock Ridge
 # mounted with a file mode that has none). Its mode bits tell, not `test -x`: root,
 # and some FUSE drivers, answer yes for any file.
-menu=
-for file in "$disc/cdmenu" "$disc/CDMENU"; do
-  [ -f "$file" ] && { menu=$file; break; }
+for menu in "$disc/cdmenu" "$disc/CDMENU"; do
+  [ -f "$menu" ] && break
+  menu=
 done
 [ -n "$menu" ] || { tell "This disc's menu program is missing ($disc has no cdmenu)."; exit 1; }
 

@@ -113,7 +113,7 @@ check_autostart() {
   autorun_open=
   local disc=$1 name=$2 windows=$3 sh file menu found=0 loader inf line key value icon= program dll
   sh=$(disc_file "$disc" autorun.sh) || fail "$name: no autorun.sh"
-  for menu in $(sed -n 's/^for file in \(.*\); do$/\1/p' "$sh" | head -1 | tr -d '"'); do
+  for menu in $(sed -n 's/^for menu in \(.*\); do$/\1/p' "$sh" | tr -d '"'); do
     file=$(disc_file "$disc" "${menu#\$disc/}") || continue
     [ "$(head -c 4 "$file" | od -An -c | tr -d ' ')" = '177ELF' ] || fail "$name: autorun.sh starts ${file##*/}, not a program"
     found=1
