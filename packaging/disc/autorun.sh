@@ -1,7 +1,15 @@
 #!/bin/sh
+# Usage: autorun.sh  (no options: a desktop runs it after mounting the disc)
+#
 # Starts the menu of this disc. When the menu cannot start, says why in a window
 # (the first of zenity, kdialog and xmessage the desktop has, else a notification
 # over D-Bus) and on standard error, and exits with a status other than 0.
+case ${1:-} in
+  -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;;
+  '') ;;
+  -*) echo "autorun.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
+  *) echo "autorun.sh: unexpected argument $1 (see --help)" >&2; exit 2 ;;
+esac
 # scripts/make-disc-image fills in what it knows of the disc's programs:
 title=@TITLE@      # the disc's name, the windows' title
 loader=@LOADER@    # the program loader the programs name
