@@ -7,8 +7,15 @@
 # same STAMP; prints nothing. A PACKAGE written ?NAME is installed where the suite
 # has it (a library an older or newer release does without). The root is made in
 # TARGET.partial and moved into place whole. Needs root and Debian's archive
-# (CDMENU_MIRROR sets another mirror).
+# (CDMENU_MIRROR sets another mirror). Other checkouts may make or use the same root
+# meanwhile: one makes it at a time, and a root is replaced only while no walk of the
+# disc tests holds it (their lock is TARGET.in-use).
 debian_root() {
+  mkdir -p "$(dirname "$2")"
+  ( flock 9 && make_debian_root "$@" ) 9> "$2.lock"
+}
+
+make_debian_root() {
   local suite=$1 target=$2 stamp=$3 log=$4 mirror=${CDMENU_MIRROR:-http://deb.debian.org/debian}
   shift 4
   if [ -f "$target/.cdmenu-root" ] && [ "$(cat "$target/.cdmenu-root")" = "$stamp" ]; then
@@ -40,6 +47,5 @@ debian_root() {
     chroot "$root" apt-get clean' sh "$work" "$@" >> "$log" 2>&1 ||
     { tail -20 "$log" >&2; echo "installing into the $suite root failed" >&2; return 1; }
   echo "$stamp" > "$work/.cdmenu-root"
-  rm -rf "$target"
-  mv "$work" "$target"
+  ( flock 8 && rm -rf "$target" && mv "$work" "$target" ) 8> "$target.in-use"
 }
