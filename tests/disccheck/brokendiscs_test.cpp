@@ -316,15 +316,29 @@ const Row kRows[] = {
 
 int StatusOf(Severity severity) { return severity == Severity::Error ? 2 : severity == Severity::Warning ? 1 : 0; }
 
+// The sample checks clean, and so does the sample with what the menu handles as
+// the author meant it.
 TEST(BrokenDiscs, SampleDiscChecksClean) {
-  DiscFixture disc;
-  auto result = disc.Check();
-  EXPECT_EQ(result.error, "");
-  EXPECT_EQ(disccheck::ExitStatus(result.findings), 0) << Listed(result.findings);
-  // The sample is a whole disc: the launcher finds its game and its setup.
-  EXPECT_TRUE(std::any_of(result.findings.begin(), result.findings.end(),
-                          [](const Finding& f) { return f.rule == "launcher"; }))
-      << Listed(result.findings);
+  struct Clean {
+    const char* name;
+    std::function<bool(DiscFixture&)> change;
+  } rows[] = {
+      {"the sample disc", [](DiscFixture&) { return true; }},
+      // 132 pixels written out, 97 as drawn, in the button's 118.
+      {"a caption that fits as the menu draws it: & marks a letter, && is one &",
+       [](DiscFixture& d) { return d.EditIni("Caption=Install", "Caption=&Tips && &Tricks"); }},
+  };
+  for (const Clean& row : rows) {
+    DiscFixture disc;
+    ASSERT_TRUE(row.change(disc)) << row.name << ": the sample disc changed";
+    auto result = disc.Check();
+    EXPECT_EQ(result.error, "") << row.name;
+    EXPECT_EQ(disccheck::ExitStatus(result.findings), 0) << row.name << "\n" << Listed(result.findings);
+    // The sample is a whole disc: the launcher finds its game and its setup.
+    EXPECT_TRUE(std::any_of(result.findings.begin(), result.findings.end(),
+                            [](const Finding& f) { return f.rule == "launcher"; }))
+        << row.name << "\n" << Listed(result.findings);
+  }
 }
 
 TEST(BrokenDiscs, EachBringsItsFinding) {
