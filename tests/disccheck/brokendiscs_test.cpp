@@ -69,6 +69,14 @@ bool CutInsideMember(DiscFixture& disc) {
   return true;
 }
 
+// The sample's archive as a volume set whose last volume is cut inside the member
+// that spans the set.
+bool CutInsideMemberOfLastVolume(DiscFixture& disc) {
+  if (!UseVolumeSet(disc, {"set.part1.rar", "set.part2.rar", "set.part3.rar"}, "set.part1.rar")) return false;
+  disc.Write("set.part3.rar", ReadFile(disc.Folder() / "set.part3.rar").substr(0, 50000));
+  return true;
+}
+
 // The sample picture saved as a PNG under its JPEG name.
 bool PngAsJpeg(DiscFixture& disc) {
   QImage picture(QString::fromStdString((disc.Folder() / "background.jpg").string()));
@@ -293,6 +301,9 @@ const Row kRows[] = {
      "install folder as \"\u0152uvre.txt\""},
     {"archive cut inside a member", CutInsideMember, "cut-short", Severity::Error,
      "GAME.RAR: the archive is cut short inside DATA/SOUND/INTRO.WAV: Install unpacks the members before it and "
+     "stops there with \"CRC error\""},
+    {"volume set cut inside a member", CutInsideMemberOfLastVolume, "cut-short", Severity::Error,
+     "set.part3.rar: the archive is cut short inside DATA/MOVIE.BIN: Install unpacks the members before it and "
      "stops there with \"CRC error\""},
     {"member with a CRC error", CorruptMember, "member-fails", Severity::Error,
      "GAME.RAR: README.TXT: fails its test (code 12): Install stops here with \"CRC error\""},
