@@ -5,9 +5,9 @@
 # file (any letter case, blanks and one pair of quotes left out, UTF-16 with its
 # byte-order mark in either byte order, the first of two equal sections), or the
 # menu's own icon when the named file is not on the disc; a disc folder's own
-# autorun.inf kept; without Windows programs no autorun.inf. Stand-in Windows programs, built here with MinGW-w64; the
-# licences come from the Windows toolchain (scripts/build-windows), so the test is
-# skipped without it.
+# autorun.inf kept; without Windows programs no autorun.inf. Stand-in Windows
+# programs, built here with MinGW-w64; the licences come from the Windows toolchain
+# (scripts/build-windows), so the test is skipped without it.
 set -euo pipefail
 : "${CDMENU_SOURCE_DIR:?}"
 . "$CDMENU_SOURCE_DIR/tests/packaging/release.sh"
