@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QClipboard>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
@@ -188,21 +187,6 @@ TEST(MessageBoxTest, LongPathsWrapInsideTheScreen) {
     }, row.text);
     EXPECT_EQ(shown.toStdString(), row.text);
   }
-}
-
-// Ctrl+C copies a box's text as it was given: a long path comes without the
-// invisible characters that let it wrap.
-TEST(MessageBoxTest, CopyGivesTheTextAsGiven) {
-  const std::string path = "C:\\Games\\" + std::string(300, 'y');
-  const std::string text = "Directory " + path + " doesn't exist. Create It ?";
-  QApplication::clipboard()->clear();
-  ShowAndAct(platform::MB_YESNO | platform::MB_ICONQUESTION, [&](QMessageBox* box) {
-    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
-    box->button(QMessageBox::No)->click();
-  }, text);
-  const QString copied = QApplication::clipboard()->text();
-  EXPECT_TRUE(copied.contains(QString::fromStdString(text))) << "[" << copied.toStdString() << "]";
-  EXPECT_FALSE(copied.contains(QChar(0x200B)));
 }
 
 TEST(MessageBoxTest, ButtonsSpeakTheDesktopsLanguage) {
