@@ -26,9 +26,7 @@ suite_cleanup() {
   cur_pids=()
   [ -n "$cur_root" ] || return 0
   rm -rf "$cur_root/tmp/cdmenu-test"
-  if [ -n "$cur_how" ]; then
-    if [ "$cur_how" = kernel ]; then umount "$cur_disc"; else fusermount -u "$cur_disc"; fi
-  fi
+  [ -z "$cur_how" ] || unmount_disc "$cur_disc" "$cur_how"
   umount -R "$cur_root/dev" 2> /dev/null || true
   umount "$cur_root/proc" 2> /dev/null || true
   exec {cur_lock}>&-
