@@ -22,7 +22,7 @@
 #include <memory>
 
 #include "cdmenu/archive/resulttexts.h"
-#include "cdmenu/config/designfont.h"
+#include "cdmenu/design/designfont.h"
 #include "cdmenu/install/installdlg.h"
 #include "cdmenu/install/processdlg.h"
 #include "cdmenu/menu/mainform.h"
