@@ -23,6 +23,8 @@ scripts=(
   scripts/make-disc-image
   scripts/make-disc-bundle
   scripts/make-pristine-root
+  scripts/build-disc-base
+  packaging/disc/autorun.sh
   scripts/make-name-reading-table
   scripts/make-icons.py
   dxcheck/resources/make-icon.py
