@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "cdmenu/config/designfont.h"
+
 namespace {
 constexpr int kTextFlags = Qt::TextSingleLine | Qt::TextShowMnemonic;
 } // namespace
@@ -20,5 +22,6 @@ void TLabel::SetCaption(const QString& caption) {
 void TLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setPen(palette().color(foregroundRole()));
+  AlignTextToPixels(painter, rect(), int(alignment()) | kTextFlags, text());
   painter.drawText(rect(), int(alignment()) | kTextFlags, text());
 }

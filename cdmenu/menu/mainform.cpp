@@ -33,6 +33,7 @@ void ReadFont(QFont& font, const TStringList& list, std::int32_t defaultStyle) {
   SetFontSize(font, GetIntValue(list, "FontSize", kCaptionFontSize));
   font.setFamilies(CaptionFaces(TypefaceName(GetStrValue(list, "FontName", kCaptionFontName)), font));
   ApplyFontStyle(font, GetIntValue(list, "FontStyle", defaultStyle));
+  DrawDesignFaceWhole(font);
 }
 
 void SetBackground(QWidget* widget, const QColor& color) {
