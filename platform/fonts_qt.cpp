@@ -42,6 +42,18 @@ double ScreenScale() {
   return screen ? screen->devicePixelRatio() : 1.0;
 }
 
+// How an outline face made from a strike is laid out and drawn: unhinted, its
+// advances as they are. On Windows Qt draws unhinted faces with DirectWrite, which
+// smooths every face; GDI draws them unsmoothed where asked, and its advances in
+// whole pixels of the layout are the strike's where the screen's scale is whole.
+QFont::HintingPreference RasterFaceHinting() {
+#ifdef _WIN32
+  const double scale = ScreenScale();
+  if (std::abs(scale - std::round(scale)) < 1e-9) return QFont::PreferFullHinting;
+#endif
+  return QFont::PreferNoHinting;
+}
+
 // The family of the outline faces (regular and bold) of `face` for `layoutEm`, made
 // and loaded when first asked for; empty when they cannot be.
 QString DrawnFamily(RasterFace& face, int layoutEm) {
@@ -101,7 +113,7 @@ bool DrawInRasterFace(QFont& font, int layoutEm) {
       font.setFamilies(families);
       font.setPixelSize(layoutEm);
       font.setStyleStrategy(QFont::NoAntialias);
-      font.setHintingPreference(QFont::PreferNoHinting);
+      font.setHintingPreference(RasterFaceHinting());
       return true;
     }
     if (QFontDatabase::hasFamily(family)) return false;

@@ -133,6 +133,29 @@ std::vector<Rect> Rectangles(const RasterFont::Glyph& g) {
   return done;
 }
 
+// The first and the last character the Windows (3, 1) subtable of `cmap` maps; the
+// OS/2 table states them for Windows, and some files state them backwards.
+std::pair<unsigned, unsigned> CharacterRange(const std::vector<char>& cmap) {
+  Reader in(cmap);
+  const int count = in.U16(2);
+  for (int i = 0; i < count && in.ok(); ++i) {
+    std::size_t entry = 4 + std::size_t(i) * 8;
+    if (in.U16(entry) != 3 || in.U16(entry + 2) != 1) continue;
+    std::size_t sub = in.U32(entry + 4);
+    if (in.U16(sub) != 4) continue;
+    const std::size_t segments = in.U16(sub + 6) / 2;
+    unsigned first = 0xFFFF, last = 0;
+    for (std::size_t s = 0; s < segments; ++s) {
+      unsigned end = in.U16(sub + 14 + 2 * s), start = in.U16(sub + 16 + 2 * segments + 2 * s);
+      if (start > end || start == 0xFFFF) continue;
+      first = std::min(first, start);
+      last = std::max(last, std::min(end, 0xFFFEu));
+    }
+    if (in.ok() && first <= last) return {first, last};
+  }
+  return {0x20, 0xFF};
+}
+
 RasterFont::Glyph Overstruck(const RasterFont::Glyph& g) {
   if (g.width == 0) {
     RasterFont::Glyph wider = g;
@@ -483,7 +506,8 @@ std::vector<char> RasterFont::OutlineFace(const StrikeChoice& choice, double sca
   for (std::size_t at = 42; at < 58; at += 4) os2.U32(sourceU32(at));
   for (std::size_t at = 58; at < 62; ++at) os2.U8(sourceVersion >= 0 ? source.U8(at) : ' ');
   os2.U16(bold ? 0x20 : 0x40);
-  os2.U16(sourceVersion >= 0 ? source.U16(64) : 0x20), os2.U16(sourceVersion >= 0 ? source.U16(66) : 0xFF);
+  const auto [firstChar, lastChar] = CharacterRange(cmap_);
+  os2.U16(firstChar), os2.U16(lastChar);
   os2.S16(ascent), os2.S16(-descent), os2.S16(0);
   os2.U16(static_cast<unsigned>(ascent)), os2.U16(static_cast<unsigned>(descent));
   os2.U32(sourceVersion >= 1 ? sourceU32(78) : 1u), os2.U32(sourceVersion >= 1 ? sourceU32(82) : 0u);
