@@ -2,7 +2,8 @@
 
 #include <QPainter>
 
-#include "cdmenu/config/designfont.h"
+#include "cdmenu/design/designfont.h"
+#include "cdmenu/menu/mnemonic.h"
 
 namespace {
 constexpr int kTextFlags = Qt::TextSingleLine | Qt::TextShowMnemonic;
@@ -12,6 +13,7 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText);
 
 void TLabel::SetCaption(const QString& caption) {
   setText(caption);
+  setAccessibleName(ShownCaption(caption));
   QFontMetrics metrics(font());
   int width = metrics.size(kTextFlags, caption).width();
   int right = x() + this->width();
