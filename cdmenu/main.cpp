@@ -3,7 +3,10 @@
 
 #include "cdmenu/menu/discchoice.h"
 #include "cdmenu/menu/mainform.h"
+#include "platform/instance.h"
 #include "platform/locale.h"
+#include "platform/paths.h"
+#include "platform/window.h"
 #include "startup/commandline.h"
 #include "startup/toolkit.h"
 
@@ -38,7 +41,12 @@ int main(int argc, char** argv) {
     if (!chosen) return 0;
     found.disc.windowsFolder = *chosen;
   }
-  TMainForm MainForm(found.disc.windowsFolder);  // without a folder: the program's own
+  // One menu for a disc: a second start of it brings the first one to the front.
+  const std::string folder = found.disc.windowsFolder.empty() ? platform::ProgramFolder() : found.disc.windowsFolder;
+  auto claim = platform::ClaimInstance(std::string(kProgram.name), folder);
+  if (!claim) return 0;
+  TMainForm MainForm(folder);
+  claim->OnAnotherStart = [&MainForm] { platform::BringToFront(&MainForm); };
   MainForm.show();
   return app->exec();
 }
