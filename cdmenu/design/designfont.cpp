@@ -27,6 +27,13 @@ qreal DesignPixels(const QFont& font) {
   return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96 / 72;
 }
 
+// Whether Wine's MS Sans Serif has a size for this font: its one strike, 13 pixels
+// from top to bottom, draws 8 and 9 pt.
+bool StrikeHasSize(const QFont& sized) {
+  const qreal pixels = DesignPixels(sized);
+  return pixels >= 10 && pixels <= 12.5;
+}
+
 // Width in pixels of a fixed text as a label or button draws it ("&" underlines
 // the next letter).
 int FixedTextWidth(const QFont& font, const QString& text) {
@@ -88,7 +95,9 @@ QFont DesignFont() {
 void DrawDesignFaceWhole(QFont& font) {
   QScreen* screen = QGuiApplication::primaryScreen();
   const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96;
-  if (!platform::DrawInRasterFace(font, qRound(kDesignPointSize * dpi / 72))) DrawAsUsual(font);
+  // Other sizes of it come from a scalable MS Sans Serif of the system, drawn as usual.
+  if (!StrikeHasSize(font) || !platform::DrawInRasterFace(font, qRound(kDesignPointSize * dpi / 72)))
+    DrawAsUsual(font);
 }
 
 QFont CreditFont() {
@@ -101,9 +110,7 @@ QFont CreditFont() {
 }
 
 bool DesignFaceHasSize(const QFont& sized) {
-  if (QFontDatabase::isSmoothlyScalable(kDesignFace)) return true;
-  qreal pixels = DesignPixels(sized);
-  return pixels >= 10 && pixels <= 12.5;
+  return QFontDatabase::isSmoothlyScalable(kDesignFace) || StrikeHasSize(sized);
 }
 
 QString FallbackFace(const QFont& sized) { return DesignFaceHasSize(sized) ? kDesignFace : kArialTwin; }

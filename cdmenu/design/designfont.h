@@ -5,7 +5,8 @@
 // carries a copy) and the second with Liberation Sans, Arial's metric twin. Where a
 // design face is missing, another face draws the text, and a fixed text that would
 // then run past its control is condensed until it fits: the controls keep the
-// design's sizes.
+// design's sizes. MS Sans Serif, a raster face, is drawn as Windows draws one: at the
+// screen's scale from the strike that fits it, and overstruck in bold.
 #include <QFont>
 #include <QString>
 #include <QStringList>
