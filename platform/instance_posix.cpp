@@ -1,9 +1,9 @@
 // One program per disc on Linux: a Unix socket named after the program, the display
-// and the disc's folder, in $XDG_RUNTIME_DIR/cdmenu (mode 0700, the user's own). A
-// later start connects to it and ends; the first one accepts the connection and
-// comes to the front. A socket that no program answers any more (the first one was
-// killed) is removed and claimed anew; one that another user's process answers is
-// not trusted.
+// and the disc's folder, in $XDG_RUNTIME_DIR (which must be the user's alone, mode
+// 0700, as the desktop makes it). A later start connects to it and ends; the first
+// one accepts the connection and comes to the front, and removes the socket when it
+// ends. A socket that no program answers any more (the first one was killed) is
+// removed and claimed anew; one that another user's process answers is not trusted.
 #include "platform/instance.h"
 
 #include <QCryptographicHash>
@@ -25,22 +25,15 @@
 namespace platform {
 namespace {
 
-// A folder only the user reaches: a real folder (no link) owned by the user that
-// no one else may write into.
-bool OnlyTheUsers(const std::string& folder, bool closeToOthers) {
-  struct stat st {};
-  if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return false;
-  if (closeToOthers && (st.st_mode & 077) != 0) return chmod(folder.c_str(), 0700) == 0;
-  return (st.st_mode & 022) == 0;
-}
-
-// $XDG_RUNTIME_DIR/cdmenu, made when needed; empty when it cannot be trusted.
+// $XDG_RUNTIME_DIR when it is a real folder (no link) of the user's that no one else
+// may enter; empty otherwise.
 std::string RuntimeFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (!runtime || runtime[0] != '/' || !OnlyTheUsers(runtime, false)) return {};
-  std::string folder = std::string(runtime) + "/cdmenu";
-  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
-  return OnlyTheUsers(folder, true) ? folder : std::string();
+  struct stat st {};
+  if (!runtime || runtime[0] != '/' || lstat(runtime, &st) != 0 || !S_ISDIR(st.st_mode) ||
+      st.st_uid != getuid() || (st.st_mode & 077) != 0)
+    return {};
+  return runtime;
 }
 
 // The user of the process at the other end of a connected socket.
@@ -115,14 +108,14 @@ std::unique_ptr<InstanceClaim> ClaimInstance(const std::string& program, const s
   auto unclaimed = [] { return std::make_unique<SocketClaim>(-1, std::string()); };
   const std::string folder = RuntimeFolder();
   if (folder.empty()) return unclaimed();
-  const std::string path = folder + "/" + ClaimName(program, windowsFolder);
+  const std::string path = folder + "/" + ClaimName(program, windowsFolder) + ".socket";
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   if (path.size() >= sizeof address.sun_path) return unclaimed();
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
 
-  // One start at a time looks and claims.
-  FdGuard lock(open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+  // One start at a time looks and claims: each holds a lock on the folder meanwhile.
+  FdGuard lock(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (lock.get() < 0 || flock(lock.get(), LOCK_EX) != 0) return unclaimed();
 
   {
@@ -137,8 +130,10 @@ std::unique_ptr<InstanceClaim> ClaimInstance(const std::string& program, const s
   FdGuard listening(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
   if (listening.get() < 0 ||
       bind(listening.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-      listen(listening.get(), 8) != 0)
+      chmod(path.c_str(), 0600) != 0 || listen(listening.get(), 8) != 0) {
+    unlink(path.c_str());
     return unclaimed();
+  }
   return std::make_unique<SocketClaim>(listening.release(), path);
 }
 

@@ -13,7 +13,7 @@ namespace {
 // Bounds that keep a hostile file from asking for absurd amounts of work.
 constexpr int kMaxStrikes = 64;
 constexpr int kMaxSubtables = 1024;
-constexpr std::size_t kMaxStrikePixels = std::size_t(1) << 24;
+constexpr std::size_t kMaxStrikePixels = std::size_t(1) << 22;
 
 // Big-endian reads that fail (and give 0) outside the file.
 class Reader {
@@ -32,7 +32,6 @@ public:
                                                    static_cast<std::uint8_t>(b_[at + 1]))
                       : 0;
   }
-  std::int16_t S16(std::size_t at) { return static_cast<std::int16_t>(U16(at)); }
   std::uint32_t U32(std::size_t at) { return std::uint32_t(U16(at)) << 16 | U16(at + 2); }
   std::vector<char> Copy(std::size_t at, std::size_t size) {
     if (!Has(at, size)) return {};
@@ -193,9 +192,14 @@ std::optional<RasterFont> RasterFont::Parse(std::span<const char> file) {
   }
   for (const char* needed : {"cmap", "head", "maxp", "EBLC", "EBDT"})
     if (!tables.count(needed)) return std::nullopt;
+  // A raster face: bitmaps and (all but) no outlines. A face with outlines and
+  // bitmaps for some sizes scales by itself.
+  const std::size_t glyphs = in.U16(tables["maxp"].offset + 4);
+  if (tables.count("CFF ") || tables.count("CFF2") || (tables.count("glyf") && tables["glyf"].length > 8 * glyphs))
+    return std::nullopt;
 
   RasterFont font;
-  font.glyphCount_ = in.U16(tables["maxp"].offset + 4);
+  font.glyphCount_ = static_cast<int>(glyphs);
   font.sourceUnitsPerEm_ = in.U16(tables["head"].offset + 18);
   font.cmap_ = in.Copy(tables["cmap"].offset, tables["cmap"].length);
   if (tables.count("OS/2")) font.os2_ = in.Copy(tables["OS/2"].offset, tables["OS/2"].length);
@@ -375,12 +379,18 @@ std::vector<char> RasterFont::OutlineFace(const StrikeChoice& choice, double sca
   // Units per pixel: a power of two, so that at a whole scale the em and each
   // letter's advance are whole numbers of 1/64 pixel, as layouts count; fewer where
   // the em or a letter would not fit the format's numbers.
-  int reach = 1;
-  for (const Glyph& g : glyphs)
-    reach = std::max({reach, std::abs(g.left) + g.width, std::abs(g.top) + g.height, g.advance + 1});
+  // (Outline points are 16-bit, and so is the step from one to the next; advances
+  // are 16-bit without a sign.)
+  int reach = 1, widest = 1;
+  for (const Glyph& g : glyphs) {
+    reach = std::max({reach, std::abs(g.left), std::abs(g.left + g.width), std::abs(g.top),
+                      std::abs(g.top - g.height)});
+    widest = std::max(widest, g.advance + 1);
+  }
+  auto fits = [&](int unit) { return emPixels * unit <= 16384 && reach * unit <= 16383 && widest * unit <= 65535; };
   int unit = 1024;
-  while (unit > 1 && (emPixels * unit > 16384 || reach * unit > 32767)) unit /= 2;
-  if (emPixels * unit > 16384 || reach * unit > 32767) return {};
+  while (unit > 1 && !fits(unit)) unit /= 2;
+  if (!fits(unit)) return {};
   const int unitsPerEm = static_cast<int>(std::lround(emPixels * unit));
   // Layouts add advances up in 1/64 of a pixel, each cut down to that step. Where a
   // pixel of the strike is no whole number of steps (at 1.25, 1.5, ...) each advance
@@ -403,6 +413,7 @@ std::vector<char> RasterFont::OutlineFace(const StrikeChoice& choice, double sca
     advances.push_back(g.advance * unit + bias);
     maxAdvance = std::max(maxAdvance, g.advance * unit);
     std::vector<Rect> rects = Rectangles(g);
+    if (rects.size() > 0xFFFF / 4) rects.clear();  // more points than a glyph may have: a blank
     if (rects.empty()) {
       lsbs.push_back(0);
       continue;

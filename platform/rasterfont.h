@@ -7,7 +7,8 @@
 // and never in bold. Here a strike becomes an outline face whose letters are the
 // strike's pixels as squares: drawn unsmoothed at the size it is made for, every
 // square fills whole screen pixels, and the face takes bold and slant as any other.
-// The parser takes the file's bytes and gives nothing for a file it cannot use.
+// The parser takes the file's bytes and gives nothing for a file it cannot use or
+// that has outlines of its own.
 #include <optional>
 #include <span>
 #include <string>

@@ -1,7 +1,7 @@
 // One program per disc: a second claim of the same disc tells the first and gets
 // none, also by another path to the same folder; another disc has a claim of its
 // own; a claim left behind by a killed program is taken anew; a runtime folder that
-// others can write into holds no claim, and every start runs.
+// others can enter holds no claim, and every start runs.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -52,14 +52,13 @@ TEST_F(InstanceTest, ASecondStartOfTheSameDiscTellsTheFirst) {
   auto other = platform::ClaimInstance("cdmenu", "E:\\");
   EXPECT_NE(other, nullptr);
   EXPECT_NE(platform::ClaimInstance("dxcheck", "D:\\"), nullptr);
-  // The folder the claims lie in is the user's alone.
-  struct stat st {};
-  ASSERT_EQ(stat((run.path() / "runtime" / "cdmenu").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
-  // Once the first one has ended, the next start claims the disc.
+  // Once the first one has ended, the next start claims the disc; the claims that
+  // ended leave nothing behind.
   first.reset();
   EXPECT_NE(platform::ClaimInstance("cdmenu", "D:\\"), nullptr);
   EXPECT_EQ(told, 2);
+  other.reset();
+  EXPECT_TRUE(fs::is_empty(run.path() / "runtime"));
 }
 
 TEST_F(InstanceTest, AClaimLeftByAKilledProgramIsTakenAnew) {
@@ -75,7 +74,7 @@ TEST_F(InstanceTest, AClaimLeftByAKilledProgramIsTakenAnew) {
   EXPECT_NE(platform::ClaimInstance("cdmenu", "D:\\"), nullptr);
 }
 
-TEST_F(InstanceTest, AFolderOthersCanWriteIntoHoldsNoClaim) {
+TEST_F(InstanceTest, AFolderOthersCanEnterHoldsNoClaim) {
   struct Row {
     const char* name;
     std::function<void()> setUp;
@@ -84,9 +83,12 @@ TEST_F(InstanceTest, AFolderOthersCanWriteIntoHoldsNoClaim) {
   const Row rows[] = {
       {"no runtime folder", [] { unsetenv("XDG_RUNTIME_DIR"); }},
       {"a runtime folder anyone can write into", [&] { chmod(runtime.c_str(), 0777); }},
-      {"a link in place of the claims' folder", [&] {
+      {"a runtime folder others can enter", [&] { chmod(runtime.c_str(), 0711); }},
+      {"a link in place of the runtime folder", [&] {
          fs::create_directory(run.path() / "elsewhere");
-         fs::create_directory_symlink(run.path() / "elsewhere", runtime / "cdmenu");
+         chmod((run.path() / "elsewhere").c_str(), 0700);
+         setenv("XDG_RUNTIME_DIR", (run.path() / "link").c_str(), 1);
+         fs::create_directory_symlink(run.path() / "elsewhere", run.path() / "link");
        }},
   };
   for (const Row& row : rows) {
@@ -99,7 +101,8 @@ TEST_F(InstanceTest, AFolderOthersCanWriteIntoHoldsNoClaim) {
     auto first = platform::ClaimInstance("cdmenu", "D:\\");
     EXPECT_NE(first, nullptr);
     EXPECT_NE(platform::ClaimInstance("cdmenu", "D:\\"), nullptr) << "the second start did not run";
-    // Nothing was made where the link leads.
+    // Nothing was made there, nor where the link leads.
+    EXPECT_TRUE(fs::is_empty(runtime));
     EXPECT_TRUE(!fs::exists(run.path() / "elsewhere") || fs::is_empty(run.path() / "elsewhere"));
   }
 }
