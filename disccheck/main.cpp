@@ -36,6 +36,15 @@ std::optional<disccheck::ScreenSize> ParseScreen(const QString& text) {
   return disccheck::ScreenSize{match.captured(1).toInt(), match.captured(2).toInt()};
 }
 
+// --file: the named file's name on a line of its own.
+int PrintNamedFile(const std::string& disc, const std::string& key) {
+  if (!disccheck::IsFileKey(key)) return Fail("--file takes Image, Cursor, Icon, Diz, Nfo or Rar");
+  disccheck::NamedFile named = disccheck::FindNamedFile(disc, key);
+  if (!named.error.empty()) return Fail(named.error);
+  if (!named.name.empty()) std::cout << named.name << "\n" << std::flush;
+  return named.onDisc ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -62,6 +71,14 @@ int main(int argc, char** argv) {
   QCommandLineOption preview("preview", "Also save the menu as the player will see it.", "OUT.png");
   QCommandLineOption hover("hover", "With --preview: the button under the pointer (Install, Nfo, Diz or Quit).",
                            "BUTTON");
+  QCommandLineOption previewAll("preview-all", "Also save the menu at rest and with each button under the pointer, "
+                                               "as menu.png, install.png, nfo.png, diz.png and quit.png in FOLDER.",
+                                "FOLDER");
+  QCommandLineOption file("file", "Print the file Install.Ini's KEY names (Image, Cursor, Icon, Diz, Nfo or Rar) as "
+                                  "the programs find it on the disc, relative to its root, and check nothing: exit "
+                                  "status 0 when the file is there, 1 when it is not (the name printed is where the "
+                                  "menu looks for it) or nothing is named (nothing printed).",
+                          "KEY");
   QCommandLineOption screen("screen", "The smallest screen the disc is meant for (default: 1024x768); a larger "
                                       "window is a warning.",
                             "WxH");
@@ -69,7 +86,7 @@ int main(int argc, char** argv) {
                                                  "warning (default: 1000 ms).",
                                  "MS");
   QCommandLineOption timings("timings", "Also tell what was measured on this machine: decoding time and memory.");
-  parser.addOptions({json, preview, hover, screen, decodeLimit, timings});
+  parser.addOptions({json, preview, hover, previewAll, screen, decodeLimit, timings, file});
 
   // A command line that cannot be used is told apart from a disc with errors;
   // one that can goes on to Qt's own handling of --help, --help-all and --version.
@@ -80,11 +97,15 @@ int main(int argc, char** argv) {
 
   const QStringList discs = parser.positionalArguments();
   if (discs.size() > 1) return Fail("give one disc (see --help)");
+  std::string disc = discs.isEmpty() ? "." : discs.front().toStdString();
+  if (parser.isSet(file)) return PrintNamedFile(disc, parser.value(file).toStdString());
   disccheck::CheckOptions options;
   options.previewPath = parser.value(preview).toStdString();
   options.hover = parser.value(hover).toStdString();
   options.timings = parser.isSet(timings);
+  options.previewFolder = parser.value(previewAll).toStdString();
   if (parser.isSet(hover) && options.previewPath.empty()) return Fail("--hover goes with --preview");
+  if (parser.isSet(preview) && parser.isSet(previewAll)) return Fail("--preview and --preview-all go one at a time");
   if (parser.isSet(hover) && !disccheck::IsButtonName(options.hover))
     return Fail("--hover takes Install, Nfo, Diz or Quit");
   if (parser.isSet(screen)) {
@@ -102,7 +123,6 @@ int main(int argc, char** argv) {
   const bool terminal = platform::StandardErrorIsTerminal();
   if (terminal)
     options.progress = [](const std::string& line) { std::cerr << "\r" << line << "\033[K" << std::flush; };
-  std::string disc = discs.isEmpty() ? "." : discs.front().toStdString();
   disccheck::CheckResult result = disccheck::CheckDisc(disc, options);
   if (terminal) std::cerr << "\r\033[K" << std::flush;
 
