@@ -21,6 +21,7 @@
 #include "disccheck/filecheck.h"
 #include "disccheck/inicheck.h"
 #include "disccheck/launchercheck.h"
+#include "disccheck/programscheck.h"
 #include "disccheck/layoutcheck.h"
 #include "platform/cursor.h"
 #include "platform/files.h"
@@ -213,6 +214,7 @@ CheckResult CheckDisc(const fs::path& path, const CheckOptions& options) {
   findings.Add(CheckWindow(disc, options, result.error));
   findings.Add(CheckArchive(disc, options.progress));
   findings.Add(CheckLauncher(disc));
+  if (opened.Image()) findings.Add(CheckPrograms(disc));
   result.findings = ReportOrder(findings.Take());
   return result;
 }

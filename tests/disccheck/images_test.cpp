@@ -114,6 +114,105 @@ TEST(DiscImages, BrokenImages) {
   }
 }
 
+// The programs on an image, as make-disc-image lays them out (the release
+// programs' bundle, autorun.sh, autorun.inf and stand-ins for the Windows
+// programs), and each of them broken or left off.
+TEST(DiscImages, ProgramsOnTheImage) {
+  TempDir work;
+  const QString bundler = QString::fromStdString((fs::path(CDMENU_SOURCE_DIR) / "scripts" / "make-disc-bundle").string());
+  ASSERT_EQ(RunToEnd(bundler, {"--programs", QString::fromStdString(BinDir().string()),
+                               QString::fromStdString((work.path() / "bundle").string())}),
+            "");
+  // A Windows x64 program as far as its headers go.
+  std::string pe(0x200, '\0');
+  pe.replace(0, 2, "MZ");
+  pe[0x3c] = 0x40;
+  pe.replace(0x40, 6, std::string("PE\0\0\x64\x86", 6));
+  auto lay = [&](DiscFixture& d) {
+    fs::copy(work.path() / "bundle", d.Folder(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    d.Write("autorun.sh", "#!/bin/sh\nexec ./cdmenu\n");
+    d.Write("autorun.inf", "[autorun]\r\nopen=cdmenu.exe\r\nicon=disc.ico\r\n");
+    d.Write("cdmenu.exe", pe);
+    d.Write("dxcheck.exe", pe);
+  };
+  auto patchelf = [](DiscFixture& d, const QStringList& arguments) {
+    ASSERT_EQ(RunToEnd("patchelf", QStringList(arguments) << QString::fromStdString((d.Folder() / "cdmenu").string())),
+              "");
+  };
+  struct Row {
+    const char* name;
+    std::function<void(DiscFixture&)> breakIt;
+    bool plain;
+    const char* rule;
+    Severity severity;
+    std::string text;
+  };
+  const Row rows[] = {
+      {"all there", [](DiscFixture&) {}, false, "linux-programs", Severity::Note,
+       "autorun.sh starts cdmenu; cdmenu, dxcheck, libdsetup.so and Qt's plugins find every library they load"},
+      {"all there, Windows too", [](DiscFixture&) {}, false, "windows-programs", Severity::Note,
+       "cdmenu.exe and dxcheck.exe are Windows x64 programs; autorun.inf starts \"cdmenu.exe\" with the icon "
+       "\"disc.ico\""},
+      {"all there, plain names", [](DiscFixture&) {}, true, "linux-programs", Severity::Note,
+       "find every library they load"},
+      {"no Windows programs",
+       [](DiscFixture& d) {
+         for (const char* name : {"cdmenu.exe", "dxcheck.exe", "autorun.inf"}) d.Remove(name);
+       },
+       false, "no-windows-programs", Severity::Note, "Windows players see no menu"},
+      {"no Linux programs",
+       [](DiscFixture& d) {
+         for (const char* name : {"cdmenu", "dxcheck", "libdsetup.so", "autorun.sh", "linux"}) d.Remove(name);
+       },
+       false, "no-linux-programs", Severity::Note, "Linux players see no menu"},
+      {"a library missing", [](DiscFixture& d) { d.Remove("linux/lib/libqt6core_6.so"); }, false, "library-missing",
+       Severity::Error, "cdmenu: libqt6core_6.so: a library it needs, neither on the disc where it looks for it nor"},
+      {"no platform plugin", [](DiscFixture& d) { d.Remove("linux/plugins/platforms/libqxcb.so"); }, false,
+       "qt-plugin-missing", Severity::Error, "the menu cannot open its window"},
+      {"no autorun.sh", [](DiscFixture& d) { d.Remove("autorun.sh"); }, false, "no-autorun-sh", Severity::Warning,
+       "autorun.sh: not on the disc"},
+      {"dxcheck for another machine",
+       [](DiscFixture& d) {
+         std::string bytes = ReadFile(d.Folder() / "dxcheck");
+         bytes[18] = 3;  // i386
+         d.Write("dxcheck", bytes);
+       },
+       false, "linux-program-unreadable", Severity::Error, "dxcheck: not a Linux x86-64 program"},
+      {"a search path off the disc", [&](DiscFixture& d) { patchelf(d, {"--set-rpath", "/usr/lib:$ORIGIN/linux/lib"}); },
+       false, "search-path-off-disc", Severity::Warning, "cdmenu: looks for its libraries in \"/usr/lib\""},
+      {"autorun.inf opens what is not there",
+       [](DiscFixture& d) { d.Write("autorun.inf", "[autorun]\r\nopen=setup.exe /q\r\n"); }, false,
+       "autorun-open-missing", Severity::Error, "autorun.inf: opens \"setup.exe /q\", which is not on the disc"},
+      {"autorun.inf's icon is not there",
+       [](DiscFixture& d) { d.Write("autorun.inf", "[autorun]\r\nopen=cdmenu.exe\r\nicon=gone.ico,0\r\n"); }, false,
+       "autorun-icon-missing", Severity::Warning, "shows the icon \"gone.ico,0\", which is not on the disc"},
+      {"a Windows program that is none", [](DiscFixture& d) { d.Write("cdmenu.exe", "MZ not really"); }, false,
+       "windows-program-unreadable", Severity::Error, "cdmenu.exe: not a Windows x64 program"},
+      {"no dxcheck.exe", [](DiscFixture& d) { d.Remove("dxcheck.exe"); }, false, "windows-program-missing",
+       Severity::Error, "dxcheck.exe: not on the disc"},
+  };
+  for (const Row& row : rows) {
+    DiscFixture disc;
+    lay(disc);
+    row.breakIt(disc);
+    fs::path image = MakeImage(disc.Folder(), work.path() / "disc.iso", row.plain);
+    auto result = disccheck::CheckDisc(image, {});
+    EXPECT_EQ(result.error, "") << row.name;
+    EXPECT_TRUE(HasFinding(result.findings, row.rule, row.severity, row.text))
+        << row.name << ": expected " << row.rule << " \"" << row.text << "\" in\n" << Listed(result.findings);
+    if (row.severity == Severity::Note)
+      EXPECT_EQ(disccheck::ExitStatus(result.findings), 0) << row.name << "\n" << Listed(result.findings);
+  }
+  // A folder is not an image: its programs are not looked at.
+  DiscFixture folder;
+  lay(folder);
+  folder.Remove("autorun.sh");
+  auto result = disccheck::CheckDisc(folder.Folder(), {});
+  EXPECT_TRUE(std::none_of(result.findings.begin(), result.findings.end(),
+                           [](const Finding& f) { return f.area == disccheck::Area::Programs; }))
+      << Listed(result.findings);
+}
+
 // An image that cannot be read is a disc that cannot be checked.
 TEST(DiscImages, UnreadableImages) {
   DiscFixture disc;
