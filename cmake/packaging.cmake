@@ -12,7 +12,7 @@ include(GNUInstallDirs)
 
 set(installed_programs cdmenu dxcheck disccheck)
 # What an install needs built: `cmake --build BUILD --target programs`.
-add_custom_target(programs DEPENDS ${installed_programs} dsetup)
+add_custom_target(programs DEPENDS ${installed_programs} dsetup source_archive)
 
 install(TARGETS ${installed_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
