@@ -213,6 +213,49 @@ TEST(DiscImages, ProgramsOnTheImage) {
       << Listed(result.findings);
 }
 
+// An icon and a cursor made as the README says, with icotool (icoutils) and
+// ImageMagick: the menu reads each; ImageMagick's .cur is an icon file, which the
+// checker says.
+TEST(DiscImages, IconsAndCursorsAsTheReadmeMakesThem) {
+  TempDir art;
+  ASSERT_EQ(RunToEnd("convert", {"-size", "256x256", "xc:none", "-fill", "navy", "-draw", "circle 128,128 128,4",
+                                 "disc.png"},
+                     art.path()),
+            "");
+  for (const char* size : {"16", "32", "48"})
+    ASSERT_EQ(RunToEnd("convert", {"disc.png", "-resize", QString(size) + "x" + size, QString("disc-") + size + ".png"},
+                       art.path()),
+              "");
+  ASSERT_EQ(RunToEnd("convert", {"-size", "32x32", "xc:none", "-fill", "black", "-draw", "polygon 0,0 0,24 16,16",
+                                 "arrow-32.png"},
+                     art.path()),
+            "");
+  // Each tool writes `made`: icotool as told, ImageMagick by the name's extension.
+  struct Row { const char* name; QString program; QStringList arguments; const char* made; const char* file; bool note; };
+  const Row rows[] = {
+      {"icotool's icon", "icotool", {"-c", "-o", "disc.ico", "disc-16.png", "disc-32.png", "disc-48.png"}, "disc.ico",
+       "disc.ico", false},
+      {"icotool's icon with a 256-pixel PNG", "icotool", {"-c", "-o", "disc.ico", "disc-32.png", "-r", "disc.png"},
+       "disc.ico", "disc.ico", false},
+      {"ImageMagick's icon", "convert", {"disc.png", "-define", "icon:auto-resize=256,48,32,16", "disc.ico"},
+       "disc.ico", "disc.ico", false},
+      {"icotool's cursor", "icotool",
+       {"-c", "--cursor", "--hotspot-x=0", "--hotspot-y=0", "-o", "arrow.cur", "arrow-32.png"}, "arrow.cur",
+       "spinner.ani", false},
+      {"ImageMagick's cursor", "convert", {"arrow-32.png", "arrow.cur"}, "arrow.cur", "spinner.ani", true},
+  };
+  for (const Row& row : rows) {
+    fs::remove(art.path() / row.made);
+    ASSERT_EQ(RunToEnd(row.program, row.arguments, art.path()), "") << row.name;
+    DiscFixture disc;
+    disc.Copy(art.path() / row.made, row.file);
+    auto result = disc.Check();
+    EXPECT_EQ(disccheck::ExitStatus(result.findings), 0) << row.name << "\n" << Listed(result.findings);
+    EXPECT_EQ(Of(result.findings, "cursor-is-icon").size(), row.note ? 1u : 0u)
+        << row.name << "\n" << Listed(result.findings);
+  }
+}
+
 // An image that cannot be read is a disc that cannot be checked.
 TEST(DiscImages, UnreadableImages) {
   DiscFixture disc;
