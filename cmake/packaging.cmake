@@ -114,8 +114,8 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, fonts-liberation2")
 # Programs started by name rather than linked: the desktop's text editor, and wine
 # for the disc's Windows programs (DirectX setup, the game). The disc maker's
 # tools, which a player does not need: xorriso writes the image, patchelf,
-# binutils, icu-devtools and gcc lay out the programs' libraries, Qt's platform
-# plugins go on the disc, and rar (non-free) makes the archive.
+# binutils, icu-devtools and gcc lay out the programs' libraries, and rar
+# (non-free) makes the archive.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wine, xorriso, patchelf, binutils, icu-devtools, gcc, qt6-qpa-plugins, rar")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wine, xorriso, patchelf, binutils, icu-devtools, gcc, rar")
 include(CPack)
