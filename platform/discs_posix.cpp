@@ -22,7 +22,9 @@ std::string UserName() {
   return entry && entry->pw_name ? entry->pw_name : std::string();
 }
 
-std::vector<std::string> MountRoots() {
+} // namespace
+
+std::vector<std::string> MountPlaces() {
   std::vector<std::string> roots;
   if (const char* listed = std::getenv("CDMENU_MOUNT_ROOTS")) {
     std::string text = listed;
@@ -38,6 +40,8 @@ std::vector<std::string> MountRoots() {
   return roots;
 }
 
+namespace {
+
 // The folders inside a mount place, sorted by name so the order is stable.
 std::vector<std::string> FoldersIn(const std::string& root) {
   std::vector<std::string> folders;
@@ -52,7 +56,7 @@ std::vector<std::string> FoldersIn(const std::string& root) {
 
 std::vector<std::string> MountPlaceFolders() {
   std::vector<std::string> folders;
-  for (const std::string& root : MountRoots())
+  for (const std::string& root : MountPlaces())
     for (const std::string& folder : FoldersIn(root)) folders.push_back(WindowsPath(folder));
   return folders;
 }

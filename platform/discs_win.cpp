@@ -4,5 +4,6 @@
 namespace platform {
 
 std::vector<std::string> MountPlaceFolders() { return {}; }
+std::vector<std::string> MountPlaces() { return {}; }
 
 } // namespace platform
