@@ -1,9 +1,9 @@
 #!/bin/bash
-# The menu's start from a mounted disc against the installed package's start: the
-# time from starting the program to its window on the screen, in medians of
-# interleaved runs on a private X display.
+# Usage: bench/disc_start.sh [RUNS]
 #
-#   bench/disc_start.sh [RUNS]        (default 9; needs root or FUSE to mount)
+# The menu's start from a mounted disc against the installed package's start: the
+# time from starting the program to its window on the screen, in medians of RUNS
+# (default 9) interleaved runs on a private X display. Needs root or FUSE to mount.
 #
 # The disc is the sample disc's plain ISO 9660 image (the programs run through the
 # loader, on the disc's own libraries); the package is the .deb made from the same
@@ -13,10 +13,14 @@
 # kernel file system are timed too.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
+. "$source_dir/scripts/lib/command-line.sh"
+operands 0 1 "$@"
+runs=${1:-9}
+# lib.sh reads the command line of a test script, which takes no arguments.
+set --
 export CDMENU_SOURCE_DIR=$source_dir
 . "$source_dir/tests/e2e/lib.sh"
 . "$source_dir/bench/startlib.sh"
-runs=${1:-9}
 release=$source_dir/build/release
 [ -x "$release/bin/cdmenu" ] || { echo "disc_start: build the release programs first (./demo)" >&2; exit 1; }
 

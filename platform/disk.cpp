@@ -1,10 +1,25 @@
-// Free-space figures in GetDiskFreeSpaceA's form, the same on every system.
+// Free space in GetDiskFreeSpaceA's form, the same on every system: the figures
+// from a host file system's blocks, and the test seam in front of the measurement.
 #include "platform/disk.h"
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
+#include <utility>
+
+#include "platform/disk_internal.h"
 
 namespace platform {
+namespace {
+
+std::mutex hookMutex;
+DiskFreeSpaceHook& Hook() {
+  static DiskFreeSpaceHook hook;
+  return hook;
+}
+
+} // namespace
+
 
 DiskFreeSpace DiskFreeSpaceFromBlocks(std::uint64_t blockSize, std::uint64_t freeBlocks,
                                       std::uint64_t totalBlocks) {
@@ -24,6 +39,21 @@ DiskFreeSpace DiskFreeSpaceFromBlocks(std::uint64_t blockSize, std::uint64_t fre
   space.freeClusters = static_cast<std::uint32_t>(std::min(freeBlocks, kMax32));
   space.totalClusters = static_cast<std::uint32_t>(std::min(totalBlocks, kMax32));
   return space;
+}
+
+std::optional<DiskFreeSpace> GetDiskFreeSpace(std::string_view rootPath) {
+  DiskFreeSpaceHook hook;
+  {
+    std::lock_guard lock(hookMutex);
+    hook = Hook();
+  }
+  if (hook) return hook(rootPath);
+  return MeasureDiskFreeSpace(rootPath);
+}
+
+DiskFreeSpaceHook SetDiskFreeSpaceHook(DiskFreeSpaceHook hook) {
+  std::lock_guard lock(hookMutex);
+  return std::exchange(Hook(), std::move(hook));
 }
 
 } // namespace platform

@@ -1,22 +1,15 @@
 #include "platform/disk.h"
 
-#include <mutex>
 #include <string>
 #include <sys/statvfs.h>
-#include <utility>
 
+#include "platform/disk_internal.h"
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
 namespace platform {
 namespace {
-
-std::mutex hookMutex;
-DiskFreeSpaceHook& Hook() {
-  static DiskFreeSpaceHook hook;
-  return hook;
-}
 
 // The host folder to measure: the drive's folder for a root, the folder itself
 // for a deeper path. Empty when there is nothing to measure.
@@ -33,24 +26,13 @@ std::string HostFolderToMeasure(std::string_view rootPath) {
 
 } // namespace
 
-std::optional<DiskFreeSpace> GetDiskFreeSpace(std::string_view rootPath) {
-  DiskFreeSpaceHook hook;
-  {
-    std::lock_guard lock(hookMutex);
-    hook = Hook();
-  }
-  if (hook) return hook(rootPath);
+std::optional<DiskFreeSpace> MeasureDiskFreeSpace(std::string_view rootPath) {
   std::string folder = HostFolderToMeasure(rootPath);
   if (folder.empty()) return std::nullopt;
   struct statvfs st;
   if (::statvfs(folder.c_str(), &st) != 0) return std::nullopt;
   std::uint64_t blockSize = st.f_frsize ? st.f_frsize : st.f_bsize;
   return DiskFreeSpaceFromBlocks(blockSize, st.f_bavail, st.f_blocks);
-}
-
-DiskFreeSpaceHook SetDiskFreeSpaceHook(DiskFreeSpaceHook hook) {
-  std::lock_guard lock(hookMutex);
-  return std::exchange(Hook(), std::move(hook));
 }
 
 } // namespace platform

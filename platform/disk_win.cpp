@@ -3,33 +3,16 @@
 // byte figures and the cluster size instead.
 #include "platform/disk.h"
 
-#include <mutex>
 #include <string>
-#include <utility>
 
+#include "platform/disk_internal.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/wide_internal.h"
 #include "platform/windows_internal.h"
 
 namespace platform {
-namespace {
-
-std::mutex hookMutex;
-DiskFreeSpaceHook& Hook() {
-  static DiskFreeSpaceHook hook;
-  return hook;
-}
-
-} // namespace
-
-std::optional<DiskFreeSpace> GetDiskFreeSpace(std::string_view rootPath) {
-  DiskFreeSpaceHook hook;
-  {
-    std::lock_guard lock(hookMutex);
-    hook = Hook();
-  }
-  if (hook) return hook(rootPath);
+std::optional<DiskFreeSpace> MeasureDiskFreeSpace(std::string_view rootPath) {
   if (rootPath.size() < 2 || rootPath[1] != ':') return std::nullopt;
   std::string host = HostPath(rootPath);
   if (host.empty() || !DirectoryExists(rootPath)) return std::nullopt;
@@ -44,11 +27,6 @@ std::optional<DiskFreeSpace> GetDiskFreeSpace(std::string_view rootPath) {
       sectorsPerCluster && bytesPerSector)
     clusterBytes = static_cast<std::uint64_t>(sectorsPerCluster) * bytesPerSector;
   return DiskFreeSpaceFromBlocks(clusterBytes, available.QuadPart / clusterBytes, total.QuadPart / clusterBytes);
-}
-
-DiskFreeSpaceHook SetDiskFreeSpaceHook(DiskFreeSpaceHook hook) {
-  std::lock_guard lock(hookMutex);
-  return std::exchange(Hook(), std::move(hook));
 }
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <utility>
 
 #include "platform/casefold.h"
 #include "platform/drivemap_internal.h"
@@ -111,6 +112,12 @@ void AddMountedMedia(DriveMap& map, const std::vector<MountedMedium>& media,
   }
 }
 
+// A drive on a folder of the host, as a hard disk (until system.reg says otherwise).
+void MapFixedDrive(DriveMap& map, int index, std::string folder) {
+  map.folders[index] = std::move(folder);
+  map.types[index] = DRIVE_FIXED;
+}
+
 DriveMap ReadPrefix(const fs::path& prefix, std::string_view procMounts) {
   DriveMap map;
   map.prefix = prefix.string();
@@ -132,8 +139,7 @@ DriveMap ReadPrefix(const fs::path& prefix, std::string_view procMounts) {
       deviceOfLetter[index] = folder;
       continue;
     }
-    map.folders[index] = folder;
-    map.types[index] = DRIVE_FIXED;
+    MapFixedDrive(map, index, std::move(folder));
   }
   ReadDriveTypes(prefix / "system.reg", map);
   AddMountedMedia(map, MountedMedia(procMounts), deviceOfLetter);
@@ -143,10 +149,8 @@ DriveMap ReadPrefix(const fs::path& prefix, std::string_view procMounts) {
 // Without a prefix: C: a folder of our own, Z: root, and the mounted media from D: on.
 DriveMap ReadHostMounts(std::string_view procMounts) {
   DriveMap map;
-  map.folders[2] = OwnDriveC();
-  map.types[2] = DRIVE_FIXED;
-  map.folders[25] = "/";
-  map.types[25] = DRIVE_FIXED;
+  MapFixedDrive(map, 2, OwnDriveC());
+  MapFixedDrive(map, 25, "/");
   AddMountedMedia(map, MountedMedia(procMounts), {});
   return map;
 }

@@ -146,10 +146,6 @@ std::optional<std::vector<char>> ReadWholeFile(const FileHandle& file) {
   return data;
 }
 
-std::optional<std::vector<char>> ReadWholeFile(std::string_view windowsPath) {
-  return ReadWholeFile(OpenFile(windowsPath));
-}
-
 std::optional<std::vector<char>> ReadWholeHostFile(const std::string& hostPath) {
   return ReadWholeFile(OpenHostFile(hostPath));
 }
@@ -165,16 +161,6 @@ std::size_t ReadHostFilePrefix(const std::string& hostPath, char* buffer, std::s
     used += static_cast<std::size_t>(n);
   }
   return used;
-}
-
-bool FileExists(std::string_view windowsPath) {
-  std::uint32_t a = GetFileAttributes(windowsPath);
-  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool DirectoryExists(std::string_view windowsPath) {
-  std::uint32_t a = GetFileAttributes(windowsPath);
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 } // namespace platform

@@ -2,8 +2,7 @@
 # The tools a studio makes its disc with, short of the image: make-disc-image's new
 # disc (--new), its archive from a game folder (--archive-from, --volume-size), the
 # source archive of a tree (make-source-archive) as a git checkout with local
-# changes and as a tree that is no git checkout, and each script's --help and
-# unknown option. make-disc-image asks the checker's program (CDMENU_BUILD_DIR/bin)
+# changes and as a tree that is no git checkout. make-disc-image asks the checker's program (CDMENU_BUILD_DIR/bin)
 # what Install.Ini names.
 set -euo pipefail
 : "${CDMENU_SOURCE_DIR:?}" "${CDMENU_BUILD_DIR:?}"
@@ -26,19 +25,6 @@ expect() {
   if [ "$want" -eq 0 ]; then grep -qF -- "$text" "$work/out"; else grep -qF -- "$text" "$work/err"; fi ||
     fail "$* did not say '$text': $(cat "$work/out" "$work/err")"
 }
-
-# --help and an unknown option, as tools do.
-for tool in scripts/make-disc-image scripts/make-disc-bundle scripts/make-source-archive packaging/disc/make-new-disc-files; do
-  name=$(basename "$tool")
-  "$CDMENU_SOURCE_DIR/$tool" --help > "$work/out" 2> "$work/err" || fail "$name --help failed"
-  [ "$(head -c 7 "$work/out")" = "Usage: " ] && head -1 "$work/out" | grep -qE "^Usage: $name( |$)" ||
-    fail "$name --help begins: $(head -1 "$work/out")"
-  [ ! -s "$work/err" ] || fail "$name --help wrote to standard error"
-  status=0
-  "$CDMENU_SOURCE_DIR/$tool" --bogus > "$work/out" 2> "$work/err" || status=$?
-  [ $status -eq 2 ] && [ ! -s "$work/out" ] && [ "$(wc -l < "$work/err")" -eq 1 ] ||
-    fail "$name --bogus: status $status, $(cat "$work/out" "$work/err")"
-done
 
 # A new disc: a folder of its own, which the checker finds no error in.
 expect 0 "NEXT-STEPS.txt says what comes next" image_tool --new "$work/disc"
@@ -146,4 +132,4 @@ tar -xJOf "$work/plain.txz" cdmenu-9.8.7/BUILT-FROM.txt | grep -q 'A tree that n
 "$tree/scripts/make-source-archive" --exclude "$tree/mybuild" "$work/plain2.txz"
 cmp -s "$work/plain.txz" "$work/plain2.txz" || fail "the same tree made two different archives"
 
-echo "studio tools: a new disc, its archive and volumes, the source archive of a git and a plain tree, --help"
+echo "studio tools: a new disc, its archive and volumes, the source archive of a git and a plain tree"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# Usage: tests/data/rar/make-fixtures.sh
+#
 # Makes the RAR5 archives the installer tests unpack. Needs `rar` (Debian non-free)
 # and python3. The archives are committed; run this again only to change them.
 #
@@ -11,6 +13,8 @@
 #   names.rar         a member whose name is not ASCII (UTF-8 on the host)
 # It also makes the sample disc's archive, samples/disc/GAME.RAR.
 set -euo pipefail
+. "$(dirname "$0")/../../../scripts/lib/command-line.sh"
+operands 0 0 "$@"
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

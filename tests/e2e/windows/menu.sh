@@ -4,7 +4,7 @@
 # colours under the real pointer, the two texts in Notepad, the directory dialog's
 # keys (Escape cancels, Enter presses OK, Alt+P, the Create question's Y and N, the
 # error for a folder two levels deep), two installs into the Wine prefix's C: that
-# give what `unrar x` gives, and Quit.
+# give what `unrar x` gives, and the menu's keys (Tab, Shift+Tab, Return, Up), which quit.
 set -euo pipefail
 . "$(dirname "$0")/../lib.sh"
 . "$(dirname "$0")/winlib.sh"
@@ -120,8 +120,27 @@ wait_gone "Choose Directory"
 installed "$c/Durmask"
 echo "ok: Alt+P, the Create question's N and Y, the error two levels deep, the install into C:\\Durmask"
 
-# Quit (24,252) ends the program.
+# The menu's keys, after a click on the menu away from its buttons. The last click
+# on Install gave it the focus, without a cue: Tab moves the focus on to Read Me
+# (24,184) and draws its cue (a white dot 3 pixels inside the black face), Shift+Tab
+# takes it back to Install, Return opens the directory dialog, Escape closes it, and
+# Up from Install goes round to Quit (24,252), whose Return ends the program.
 kill -0 "$win_pid" || fail "cdmenu.exe ended after the installs"
-xdotool mousemove $((wx + 84)) $((wy + 265)) click 1
+xdotool mousemove $((wx + 300)) $((wy + 300)) click 1
+cue_on() { wait_pixel $((wx + 27)) $((wy + $1 + 3)) "$2"; }
+cue_on 150 0,0,0
+xdotool key Tab
+cue_on 184 255,255,255
+cue_on 150 0,0,0
+xdotool key shift+Tab
+cue_on 150 255,255,255
+xdotool key Return
+answer "Choose Directory" Escape
+wait_gone "Choose Directory"
+xdotool mousemove $((wx + 300)) $((wy + 300))
+cue_on 150 255,255,255  # the focus back on Install
+xdotool key Up
+cue_on 252 255,255,255
+xdotool key Return
 wait_exit "$win_pid" 20
-echo "e2e cdmenu.exe under Wine: the sample's menu, picture, hover, dialog keys and installs verified"
+echo "e2e cdmenu.exe under Wine: the sample's menu, picture, hover, dialog keys, installs and menu keys verified"
