@@ -2,8 +2,8 @@
 # The tools a studio makes its disc with, short of the image: make-disc-image's new
 # disc (--new), its archive from a game folder (--archive-from, --volume-size), the
 # source archive of a tree (make-source-archive) as a git checkout with local
-# changes and as a tree that is no git checkout. make-disc-image asks the checker's program (CDMENU_BUILD_DIR/bin)
-# what Install.Ini names.
+# changes and as a tree that is no git checkout. make-disc-image asks the checker's
+# program (CDMENU_BUILD_DIR/bin) what Install.Ini names.
 set -euo pipefail
 : "${CDMENU_SOURCE_DIR:?}" "${CDMENU_BUILD_DIR:?}"
 scripts=$CDMENU_SOURCE_DIR/scripts
