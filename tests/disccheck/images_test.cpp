@@ -2,6 +2,8 @@
 // here with rar for what the committed fixtures do not show.
 #include <QProcess>
 #include <algorithm>
+#include <functional>
+#include <span>
 
 #include "discfixture.h"
 
@@ -38,6 +40,34 @@ std::vector<Finding> Of(const std::vector<Finding>& findings, const std::string&
   std::vector<Finding> out;
   std::copy_if(findings.begin(), findings.end(), std::back_inserter(out), [&](const Finding& f) { return f.rule == rule; });
   return out;
+}
+
+// A disc broken one way, its image (plain names or not), and the finding the
+// image's check brings; a row whose finding is a note checks clean besides.
+struct ImageRow {
+  const char* name;
+  std::function<void(DiscFixture&)> breakIt;
+  bool plain;
+  const char* rule;
+  Severity severity;
+  std::string text;
+};
+
+// Each row on a copy of the sample disc that `lay` first adds to.
+void CheckImageRows(std::span<const ImageRow> rows, const std::function<void(DiscFixture&)>& lay) {
+  TempDir work;
+  for (const ImageRow& row : rows) {
+    DiscFixture disc;
+    lay(disc);
+    row.breakIt(disc);
+    fs::path image = MakeImage(disc.Folder(), work.path() / "disc.iso", row.plain);
+    auto result = disccheck::CheckDisc(image, {});
+    EXPECT_EQ(result.error, "") << row.name;
+    EXPECT_TRUE(HasFinding(result.findings, row.rule, row.severity, row.text))
+        << row.name << ": expected " << row.rule << " \"" << row.text << "\" in\n" << Listed(result.findings);
+    if (row.severity == Severity::Note)
+      EXPECT_EQ(disccheck::ExitStatus(result.findings), 0) << row.name << "\n" << Listed(result.findings);
+  }
 }
 
 // The sample disc, and images of it as scripts/make-disc-image writes them, with
@@ -78,15 +108,7 @@ TEST(DiscImages, TheSampleAndItsImagesCheckClean) {
 
 // A broken disc is as broken on its image; what the image adds is said too.
 TEST(DiscImages, BrokenImages) {
-  struct Row {
-    const char* name;
-    std::function<void(DiscFixture&)> breakIt;
-    bool plain;
-    const char* rule;
-    Severity severity;
-    std::string text;
-  };
-  const Row rows[] = {
+  const ImageRow rows[] = {
       {"picture missing, plain", [](DiscFixture& d) { d.Remove("background.jpg"); }, true, "file-missing",
        Severity::Error, "INSTALL.INI:76: [BackgroundImage] Image: \"background.jpg\" is not on the disc"},
       {"a name in another letter case is a slip where the image keeps names as written",
@@ -102,16 +124,7 @@ TEST(DiscImages, BrokenImages) {
        },
        false, "no-install-ini", Severity::Error, "Install.Ini: not on the disc"},
   };
-  for (const Row& row : rows) {
-    DiscFixture disc;
-    row.breakIt(disc);
-    TempDir work;
-    fs::path image = MakeImage(disc.Folder(), work.path() / "disc.iso", row.plain);
-    auto result = disccheck::CheckDisc(image, {});
-    EXPECT_EQ(result.error, "") << row.name;
-    EXPECT_TRUE(HasFinding(result.findings, row.rule, row.severity, row.text))
-        << row.name << ": expected " << row.rule << " \"" << row.text << "\" in\n" << Listed(result.findings);
-  }
+  CheckImageRows(rows, [](DiscFixture&) {});
 }
 
 // The programs on an image, as make-disc-image lays them out (the release
@@ -139,15 +152,7 @@ TEST(DiscImages, ProgramsOnTheImage) {
     ASSERT_EQ(RunToEnd("patchelf", QStringList(arguments) << QString::fromStdString((d.Folder() / "cdmenu").string())),
               "");
   };
-  struct Row {
-    const char* name;
-    std::function<void(DiscFixture&)> breakIt;
-    bool plain;
-    const char* rule;
-    Severity severity;
-    std::string text;
-  };
-  const Row rows[] = {
+  const ImageRow rows[] = {
       {"all there", [](DiscFixture&) {}, false, "linux-programs", Severity::Note,
        "autorun.sh starts cdmenu; cdmenu, dxcheck, libdsetup.so and Qt's plugins find every library they load"},
       {"all there, Windows too", [](DiscFixture&) {}, false, "windows-programs", Severity::Note,
@@ -191,18 +196,7 @@ TEST(DiscImages, ProgramsOnTheImage) {
       {"no dxcheck.exe", [](DiscFixture& d) { d.Remove("dxcheck.exe"); }, false, "windows-program-missing",
        Severity::Error, "dxcheck.exe: not on the disc"},
   };
-  for (const Row& row : rows) {
-    DiscFixture disc;
-    lay(disc);
-    row.breakIt(disc);
-    fs::path image = MakeImage(disc.Folder(), work.path() / "disc.iso", row.plain);
-    auto result = disccheck::CheckDisc(image, {});
-    EXPECT_EQ(result.error, "") << row.name;
-    EXPECT_TRUE(HasFinding(result.findings, row.rule, row.severity, row.text))
-        << row.name << ": expected " << row.rule << " \"" << row.text << "\" in\n" << Listed(result.findings);
-    if (row.severity == Severity::Note)
-      EXPECT_EQ(disccheck::ExitStatus(result.findings), 0) << row.name << "\n" << Listed(result.findings);
-  }
+  CheckImageRows(rows, lay);
   // A folder is not an image: its programs are not looked at.
   DiscFixture folder;
   lay(folder);
