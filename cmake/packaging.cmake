@@ -5,8 +5,8 @@
 #       LIBDIR/cdmenu/  libdsetup.so, which dxcheck finds relative to itself
 #                       (LIBDIR is lib/<multiarch triplet> where the system has one)
 #       bin/            make-disc-image, the disc maker, with in share/cdmenu/ what it
-#                       needs: make-disc-bundle, the bundle's host list, the new
-#                       disc's folder and the programs' source archive
+#                       needs: make-disc-bundle, the bundle's host list, autorun.sh,
+#                       elf.sh, the new disc's folder and the programs' source archive
 #       share/          the desktop entry, cdmenu's icons, a man page per program,
 #                       the AppStream metadata (metainfo/), the licence
 #                       (doc/cdmenu/copyright) and the changelog
@@ -25,8 +25,10 @@ install(TARGETS ${installed_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR
 # its bin folder, and the programs' source travels from there onto the disc.
 set(disc_tools ${CMAKE_INSTALL_DATADIR}/cdmenu)
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/scripts/make-disc-image DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(PROGRAMS ${CMAKE_SOURCE_DIR}/scripts/make-disc-bundle DESTINATION ${disc_tools})
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/disc/host-libraries DESTINATION ${disc_tools})
+install(PROGRAMS ${CMAKE_SOURCE_DIR}/scripts/make-disc-bundle ${CMAKE_SOURCE_DIR}/packaging/disc/autorun.sh
+        DESTINATION ${disc_tools})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/disc/host-libraries ${CMAKE_SOURCE_DIR}/scripts/lib/elf.sh
+        DESTINATION ${disc_tools})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/packaging/disc/new-disc DESTINATION ${disc_tools} USE_SOURCE_PERMISSIONS)
 install(FILES ${CDMENU_SOURCE_ARCHIVE} DESTINATION ${disc_tools}/source)
 

@@ -24,6 +24,8 @@ scripts=(
   scripts/make-source-archive
   packaging/disc/make-new-disc-files
   scripts/make-pristine-root
+  scripts/build-disc-base
+  packaging/disc/autorun.sh
   scripts/make-name-reading-table
   scripts/make-icons.py
   dxcheck/resources/make-icon.py
