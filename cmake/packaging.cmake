@@ -31,6 +31,9 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/disc/host-libraries ${CMAKE_SOURCE_D
         DESTINATION ${disc_tools})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/packaging/disc/new-disc DESTINATION ${disc_tools} USE_SOURCE_PERMISSIONS)
 install(FILES ${CDMENU_SOURCE_ARCHIVE} DESTINATION ${disc_tools}/source)
+# What lintian says of the disc tools and why it does not hold for them.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/debian/lintian-overrides RENAME cdmenu
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
 
 # The setup library is dxcheck's alone: a private folder, reached through a
 # relative RUNPATH, so the tree works wherever it is installed or unpacked. On a
