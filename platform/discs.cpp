@@ -3,6 +3,8 @@
 #include "platform/discs.h"
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
 
 #include "platform/discs_internal.h"
 #include "platform/drives.h"
@@ -10,6 +12,12 @@
 #include "platform/paths.h"
 
 namespace platform {
+namespace {
+
+std::mutex hookMutex;
+MountTableHook mountTableHook;
+
+} // namespace
 
 std::vector<std::string> DiscMountFolders() {
   std::vector<std::string> folders;
@@ -37,6 +45,25 @@ std::vector<std::string> DiscMountPlaces() {
     places.push_back(std::move(windowsFolder));
   }
   return places;
+}
+
+std::string MountTable() {
+  MountTableHook hook;
+  {
+    std::lock_guard lock(hookMutex);
+    hook = mountTableHook;
+  }
+  return hook ? hook() : SystemMountTable();
+}
+
+MountTableHook SetMountTableHook(MountTableHook hook) {
+  MountTableHook previous;
+  {
+    std::lock_guard lock(hookMutex);
+    previous = std::exchange(mountTableHook, std::move(hook));
+  }
+  ReloadDriveMap();
+  return previous;
 }
 
 } // namespace platform

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/casefold.h"
+#include "platform/discs.h"
 #include "platform/drivemap_internal.h"
 #include "platform/hostfiles_internal.h"
 #include "platform/registry.h"
@@ -155,11 +156,6 @@ DriveMap ReadHostMounts(std::string_view procMounts) {
   return map;
 }
 
-std::string ProcMounts() {
-  auto bytes = ReadWholeHostFile("/proc/mounts");
-  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
-}
-
 } // namespace
 
 std::vector<MountedMedium> MountedMedia(std::string_view procMounts) {
@@ -209,7 +205,7 @@ std::shared_ptr<const DriveMap> CurrentDriveMap() {
   }
   std::lock_guard lock(mapMutex);
   if (!currentMap || key != currentKey) {
-    currentMap = std::make_shared<DriveMap>(MakeDriveMap(PrefixFolderFromEnvironment(), ProcMounts()));
+    currentMap = std::make_shared<DriveMap>(MakeDriveMap(PrefixFolderFromEnvironment(), MountTable()));
     currentKey = key;
   }
   return currentMap;

@@ -51,20 +51,30 @@ struct ImageRow {
   const char* rule;
   Severity severity;
   std::string text;
+  std::function<void(std::string& image)> editImage = {};  // the image's bytes changed after it is made
 };
 
-// Each row on a copy of the sample disc that `lay` first adds to.
+// Each row on a copy of the sample disc that `lay` first adds to. The image is
+// unpacked in the temporary folder, and nothing lands beside it.
 void CheckImageRows(std::span<const ImageRow> rows, const std::function<void(DiscFixture&)>& lay) {
-  TempDir work;
   for (const ImageRow& row : rows) {
     DiscFixture disc;
     lay(disc);
     row.breakIt(disc);
+    TempDir work;
     fs::path image = MakeImage(disc.Folder(), work.path() / "disc.iso", row.plain);
+    if (row.editImage) {
+      std::string bytes = ReadFile(image);
+      row.editImage(bytes);
+      work.write("disc.iso", bytes);
+    }
+    fs::path temporary = work.mkdir("tmp");
+    ScopedEnv tmpdir("TMPDIR", temporary.string());
     auto result = disccheck::CheckDisc(image, {});
     EXPECT_EQ(result.error, "") << row.name;
     EXPECT_TRUE(HasFinding(result.findings, row.rule, row.severity, row.text))
         << row.name << ": expected " << row.rule << " \"" << row.text << "\" in\n" << Listed(result.findings);
+    EXPECT_TRUE(fs::is_empty(temporary)) << row.name << ": the check left files in the temporary folder";
     if (row.severity == Severity::Note)
       EXPECT_EQ(disccheck::ExitStatus(result.findings), 0) << row.name << "\n" << Listed(result.findings);
   }
@@ -123,6 +133,16 @@ TEST(DiscImages, BrokenImages) {
          fs::create_symlink("/etc/passwd", d.Folder() / "Install.Ini");
        },
        false, "no-install-ini", Severity::Error, "Install.Ini: not on the disc"},
+      // A hostile image: the Rock Ridge name of the folder qq made "..".
+      {"a name that leads out of the disc is not unpacked",
+       [](DiscFixture& d) { d.Write("qq/escape.txt", "written outside"); }, false, "image-name-outside",
+       Severity::Warning, "disc.iso: ../escape.txt: a name that leads out of the disc: not unpacked",
+       [](std::string& image) {
+         const std::string name("NM\x07\x01\x00qq", 7);
+         std::size_t at = image.find(name);
+         ASSERT_NE(at, std::string::npos);
+         image.replace(at, name.size(), std::string("NM\x07\x01\x00..", 7));
+       }},
   };
   CheckImageRows(rows, [](DiscFixture&) {});
 }

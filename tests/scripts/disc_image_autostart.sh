@@ -3,7 +3,7 @@
 # autorun.sh always; with Windows programs beside the Linux ones, autorun.inf opening
 # cdmenu.exe with the icon Install.Ini's [Icon] Icon names, found as the programs find
 # it (any letter case, also beyond ASCII, blanks and one pair of quotes left out,
-# Windows-1252 or UTF-16 with its byte-order mark, the first of two equal sections)
+# Windows-1252 or UTF-16 with its byte-order mark in either byte order, the first of two equal sections)
 # and written in Windows-1252 (UTF-16 for a name that has no place there), or the
 # menu's own icon when the named file is not on the disc; a disc folder's own
 # autorun.inf kept; without Windows programs no autorun.inf. Every image carries our
@@ -57,6 +57,7 @@ rows=(
   'a name Windows-1252 lacks|[Icon]\r\nIcon=\xce\xa9.ico\r\n|Ω.ico=ico|--windows|\xff\xfe[\0a\0u\0t\0o\0r\0u\0n\0]\0\r\0\n\0o\0p\0e\0n\0=\0c\0d\0m\0e\0n\0u\0.\0e\0x\0e\0\r\0\n\0i\0c\0o\0n\0=\0\xa9\x03.\0i\0c\0o\0\r\0\n\0'
   'icon in a folder, any case, blanks and quotes|[ICON]\r\n  icon =  "Gfx\\Disc.ICO" \r\n|gfx/disc.ico=ico|--windows|[autorun]\r\nopen=cdmenu.exe\r\nicon=gfx\\disc.ico\r\n'
   'UTF-16 Install.Ini|utf16:[Icon]\r\nIcon=disc.ico\r\n|disc.ico=ico|--windows|[autorun]\r\nopen=cdmenu.exe\r\nicon=disc.ico\r\n'
+  'UTF-16 Install.Ini, big-endian|utf16be:[Icon]\r\nIcon=disc.ico\r\n|disc.ico=ico|--windows|[autorun]\r\nopen=cdmenu.exe\r\nicon=disc.ico\r\n'
   'the named icon is missing|[Icon]\r\nIcon=gone.ico\r\n||--windows|[autorun]\r\nopen=cdmenu.exe\r\nicon=cdmenu.exe,0\r\n'
   'no icon section|[Install]\r\nLeft=10\r\n|disc.ico=ico|--windows|[autorun]\r\nopen=cdmenu.exe\r\nicon=cdmenu.exe,0\r\n'
   'the first of two Icon sections|[Icon]\r\n[Install]\r\nLeft=1\r\n[Icon]\r\nIcon=disc.ico\r\n|disc.ico=ico|--windows|[autorun]\r\nopen=cdmenu.exe\r\nicon=cdmenu.exe,0\r\n'
@@ -69,6 +70,7 @@ for row in "${rows[@]}"; do
   rm -rf "$disc" && mkdir -p "$disc"
   case $ini in
     utf16:*) printf '\xff\xfe' > "$disc/Install.Ini"; printf "${ini#utf16:}" | iconv -f UTF-8 -t UTF-16LE >> "$disc/Install.Ini" ;;
+    utf16be:*) printf '\xfe\xff' > "$disc/Install.Ini"; printf "${ini#utf16be:}" | iconv -f UTF-8 -t UTF-16BE >> "$disc/Install.Ini" ;;
     *) printf "$ini" > "$disc/Install.Ini" ;;
   esac
   IFS=';' read -r -a files <<< "$extras"

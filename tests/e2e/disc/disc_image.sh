@@ -88,7 +88,7 @@ run_disc() {
   fi
 
   mount_image "$image" "$disc"
-  if [ "$how" = kernel ]; then on_exit "umount '$disc'"; else on_exit "fusermount -u '$disc'"; fi
+  on_exit "unmount_disc '$disc' $how"
   touch "$disc/probe" 2> /dev/null && fail "$name: the disc is writable"
   check_disc_files "$disc" "$name"
   check_autostart "$disc" "$name" "$windows"

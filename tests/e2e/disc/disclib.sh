@@ -47,6 +47,29 @@ mount_image() {
   fi
 }
 
+# unmount_disc FOLDER HOW: stops what still uses the disc mounted on FOLDER (the
+# menu, what it started, Wine), then unmounts it as mount_image mounted it (HOW:
+# kernel, fuse), so that neither the mount nor fuseiso outlives a test, passed or
+# failed. A mount that stays busy all the same is detached (lazily).
+unmount_disc() {
+  local folder=$1 how=$2 signal
+  mountpoint -q "$folder" || return 0
+  for signal in TERM KILL; do
+    fuser -s -M -m "$folder" 2> /dev/null || break
+    fuser -s -k "-$signal" -M -m "$folder" 2> /dev/null || true
+    for _ in $(seq 50); do
+      fuser -s -M -m "$folder" 2> /dev/null || break
+      sleep 0.1
+    done
+  done
+  for _ in $(seq 20); do
+    if [ "$how" = kernel ]; then umount "$folder"; else fusermount -u "$folder"; fi 2> /dev/null && return 0
+    sleep 0.2
+  done
+  echo "NOTE: $folder stays busy; detached" >&2
+  if [ "$how" = kernel ]; then umount -l "$folder"; else fusermount -u -z "$folder"; fi
+}
+
 # walk_menu PID DISC C NAME [PROGRAMS]: the menu that PID (autorun.sh) started from
 # DISC shows the sample's picture and bar, runs on the libraries in PROGRAMS (the
 # disc's folder unless named), installs the game into C (the folder of drive C:) as

@@ -29,10 +29,10 @@ image=$e2e_work/durmask.iso host_image=$e2e_work/host.iso
 
 # What one suite's walk set up, undone in order by suite_cleanup (also at exit).
 cur_root= cur_disc= cur_how= cur_pids=() cur_lock=
-# unmount_disc: the disc of the current suite, if mounted.
-unmount_disc() {
+# unmount_current_disc: the disc of the current suite, if mounted.
+unmount_current_disc() {
   [ -n "$cur_how" ] || return 0
-  if [ "$cur_how" = kernel ]; then umount "$cur_disc"; else fusermount -u "$cur_disc"; fi
+  unmount_disc "$cur_disc" "$cur_how"
   cur_how=
 }
 suite_cleanup() {
@@ -41,7 +41,7 @@ suite_cleanup() {
   for pid in "${cur_pids[@]}"; do wait "$pid" 2> /dev/null || true; done
   cur_pids=()
   [ -n "$cur_root" ] || return 0
-  unmount_disc
+  unmount_current_disc
   rm -rf "$cur_root/tmp/cdmenu-test" "$cur_root/run/user/0"
   umount -R "$cur_root/dev" 2> /dev/null || true
   umount "$cur_root/proc" 2> /dev/null || true
@@ -54,7 +54,7 @@ mnt=/media/cdrom work=/tmp/cdmenu-test runtime=/run/user/0
 
 # mount_disc IMAGE [OPTION]: the image as the current root's disc.
 mount_disc() {
-  unmount_disc
+  unmount_current_disc
   mount_image "$1" "$cur_disc" "${2:-}"
   cur_how=$how
 }
