@@ -22,13 +22,29 @@ set_target_properties(unrar PROPERTIES
   # The library's own system needs: power state, COM and WMI (the Windows version).
   INTERFACE_LINK_LIBRARIES "powrprof;ole32;oleaut32;wbemuuid;shlwapi")
 
-# cdmenu_windows_program(<target> <icon>): the manifest and the file's icon, linked
-# into the program.
-function(cdmenu_windows_program target icon)
+# cdmenu_windows_program(<target> <icon> <description> [QT]): the manifest, the file's
+# icon and its version record, linked into the program. A Qt program (QT) also
+# carries the qt.conf that points Qt at the program's own folder.
+function(cdmenu_windows_program target icon description)
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_program.rc)
+  get_target_property(name ${target} OUTPUT_NAME)
+  if(NOT name)
+    set(name ${target})
+  endif()
+  string(REPLACE "." "," numbers "${PROJECT_VERSION}.0")
   file(GENERATE OUTPUT ${rc} CONTENT
-    "#define PROGRAM_ICON \"${icon}\"\n#include \"${PROJECT_SOURCE_DIR}/cmake/windows/program.rc\"\n")
+    "#define PROGRAM_ICON \"${icon}\"
+#define PROGRAM_NAME \"${name}\"
+#define PROGRAM_DESCRIPTION \"${description}\"
+#define PROGRAM_VERSION \"${PROJECT_VERSION}\"
+#define PROGRAM_VERSION_NUMBERS ${numbers}
+#include \"${PROJECT_SOURCE_DIR}/cmake/windows/program.rc\"
+")
   target_sources(${target} PRIVATE ${rc})
-  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${icon};${PROJECT_SOURCE_DIR}/cmake/windows/program.manifest")
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS
+    "${icon};${PROJECT_SOURCE_DIR}/cmake/windows/program.manifest;${PROJECT_SOURCE_DIR}/cmake/windows/program.rc")
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/windows)
+  if("QT" IN_LIST ARGN)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/windows/qtconf.qrc)
+  endif()
 endfunction()

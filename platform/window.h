@@ -19,4 +19,8 @@ void CenterOnScreen(QWidget* window);
 // same (some ignore the hint) sees it come back at once, with its owners.
 void SetFixedDialogHints(QWidget* dialog, bool closable);
 
+// Brings `window` to the front with the keys, restored when it was minimised; a
+// modal window that stands over it comes to the front above it.
+void BringToFront(QWidget* window);
+
 } // namespace platform

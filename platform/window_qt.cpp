@@ -1,6 +1,7 @@
 // Window placement and dialog frames on Qt.
 #include "platform/window.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -62,6 +63,18 @@ void SetFixedDialogHints(QWidget* dialog, bool closable) {
   if (!dialog->property(kRefusesMinimise).toBool()) {
     dialog->setProperty(kRefusesMinimise, true);
     new RefuseMinimise(dialog);
+  }
+}
+
+void BringToFront(QWidget* window) {
+  if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+  window->show();
+  window->raise();
+  window->activateWindow();
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal && modal != window) {
+    modal->raise();
+    modal->activateWindow();
   }
 }
 

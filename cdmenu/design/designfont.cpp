@@ -3,12 +3,19 @@
 #include <QAbstractButton>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextDocumentFragment>
 #include <algorithm>
+#include <cmath>
+
+#include "platform/fonts.h"
 
 namespace {
 
@@ -18,6 +25,13 @@ constexpr int kNarrowestStretch = 50;
 // The font's height in pixels at the design's 96 pixels per inch.
 qreal DesignPixels(const QFont& font) {
   return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96 / 72;
+}
+
+// Whether Wine's MS Sans Serif has a size for this font: its one strike, 13 pixels
+// from top to bottom, draws 8 and 9 pt.
+bool StrikeHasSize(const QFont& sized) {
+  const qreal pixels = DesignPixels(sized);
+  return pixels >= 10 && pixels <= 12.5;
 }
 
 // Width in pixels of a fixed text as a label or button draws it ("&" underlines
@@ -49,13 +63,41 @@ int TextRoom(const QWidget* widget) {
   return widget->width();
 }
 
+// Another face than one drawn whole, drawn as usual: also where `font` came from
+// one drawn whole, or a widget would take that one's rendering from its parent.
+void DrawAsUsual(QFont& font) {
+  font.setStyleStrategy(QFont::PreferDefault);
+  font.setHintingPreference(QFont::PreferDefaultHinting);
+}
+
+// Labels' and buttons' texts (which the style draws) aligned to the screen's pixels.
+class PixelAlignedTextStyle : public QProxyStyle {
+public:
+  void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                    const QString& text, QPalette::ColorRole role) const override {
+    painter->save();
+    AlignTextToPixels(*painter, rect, flags, text);
+    QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, role);
+    painter->restore();
+  }
+};
+
 } // namespace
 
 QFont DesignFont() {
   QFont font;
   font.setFamilies({kDesignFace, kArialTwin});
   font.setPointSize(kDesignPointSize);
+  DrawDesignFaceWhole(font);
   return font;
+}
+
+void DrawDesignFaceWhole(QFont& font) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96;
+  // Other sizes of it come from a scalable MS Sans Serif of the system, drawn as usual.
+  if (!StrikeHasSize(font) || !platform::DrawInRasterFace(font, qRound(kDesignPointSize * dpi / 72)))
+    DrawAsUsual(font);
 }
 
 QFont CreditFont() {
@@ -63,13 +105,12 @@ QFont CreditFont() {
   font.setFamilies({kCreditFace, kArialTwin});
   font.setPointSize(kDesignPointSize);
   font.setBold(true);
+  DrawAsUsual(font);
   return font;
 }
 
 bool DesignFaceHasSize(const QFont& sized) {
-  if (QFontDatabase::isSmoothlyScalable(kDesignFace)) return true;
-  qreal pixels = DesignPixels(sized);
-  return pixels >= 10 && pixels <= 12.5;
+  return QFontDatabase::isSmoothlyScalable(kDesignFace) || StrikeHasSize(sized);
 }
 
 QString FallbackFace(const QFont& sized) { return DesignFaceHasSize(sized) ? kDesignFace : kArialTwin; }
@@ -88,6 +129,13 @@ void FitFixedText(QWidget* widget) {
   QFont font = widget->font();
   int width = FixedTextWidth(font, text);
   if (width <= room) return;
+  if (platform::IsRasterFace(font) && widget->parentWidget()) {
+    const int wider = widget->width() + width - room;
+    if (widget->x() + wider <= widget->parentWidget()->width()) {
+      widget->resize(wider, widget->height());
+      return;
+    }
+  }
   // Letters hinted across their width would snap to whole pixels and narrow in
   // jumps; hinted in height alone they narrow evenly. A first guess in proportion,
   // then narrower until the text fits.
@@ -97,4 +145,27 @@ void FitFixedText(QWidget* widget) {
     if (stretch == kNarrowestStretch || FixedTextWidth(font, text) <= room) break;
   }
   widget->setFont(font);
+}
+
+void AlignTextToPixels(QPainter& painter, const QRectF& rect, int flags, const QString& text) {
+  if (!platform::IsRasterFace(painter.font())) return;
+  const qreal width =
+      QFontMetricsF(painter.font()).size(Qt::TextSingleLine | (flags & Qt::TextShowMnemonic), text).width();
+  qreal x = rect.left();
+  if (flags & Qt::AlignRight)
+    x = rect.right() - width;
+  else if (flags & Qt::AlignHCenter)
+    x = rect.left() + (rect.width() - width) / 2;
+  // Just right of the pixel the text would begin in: where it begins already at a
+  // whole scale, and its layout's 1/64 steps never carry it past the pixel's end.
+  const QTransform& device = painter.deviceTransform();
+  const qreal start = device.map(QPointF(x, 0)).x();
+  if (device.m11() > 0) painter.translate((std::floor(start) + 1.0 / 16 - start) / device.m11(), 0);
+}
+
+void AlignDialogTextsToPixels(QWidget* dialog) {
+  auto* style = new PixelAlignedTextStyle;
+  style->setParent(dialog);
+  for (QWidget* child : dialog->findChildren<QWidget*>())
+    if (qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child)) child->setStyle(style);
 }

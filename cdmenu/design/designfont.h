@@ -5,11 +5,14 @@
 // carries a copy) and the second with Liberation Sans, Arial's metric twin. Where a
 // design face is missing, another face draws the text, and a fixed text that would
 // then run past its control is condensed until it fits: the controls keep the
-// design's sizes.
+// design's sizes. MS Sans Serif, a raster face, is drawn as Windows draws one: at the
+// screen's scale from the strike that fits it, and overstruck in bold.
 #include <QFont>
 #include <QString>
 #include <QStringList>
 
+class QPainter;
+class QRectF;
 class QWidget;
 
 inline constexpr char kDesignFace[] = "MS Sans Serif";
@@ -21,6 +24,11 @@ inline constexpr char kArialTwin[] = "Liberation Sans";
 // the desktop's sans face. The programs load the design's font files first
 // (platform::AddDesignFontFiles).
 QFont DesignFont();
+
+// Where `font` is drawn in MS Sans Serif, draws it whole on this screen, as
+// Windows draws it: the face's one size (which serves 8 and 9 pt), its strike for
+// the screen's scale, and in bold overstruck where `font` is bold.
+void DrawDesignFaceWhole(QFont& font);
 
 // The credit label's font: Arial 8 pt bold, else Liberation Sans.
 QFont CreditFont();
@@ -39,5 +47,16 @@ QString FallbackFace(const QFont& sized);
 QStringList CaptionFaces(const QString& face, const QFont& sized);
 
 // Condenses the widget's font (narrower letters, same height) until its text fits
-// its room; a text that fits is left as it is.
+// its room; a text that fits is left as it is. Letters drawn whole in MS Sans
+// Serif keep their width: the widget widens instead, as far as its parent allows.
 void FitFixedText(QWidget* widget);
+
+// A text in a face drawn whole (DrawDesignFaceWhole) set to start on a screen
+// pixel: moves `painter` by less than a pixel so that the text `flags` align in
+// `rect` begins there. Layouts add advances up in 1/64 pixel; on a screen that
+// scales by 1.25 or 1.5 a start between pixels would let the letters' pixels fall
+// differently along the line.
+void AlignTextToPixels(QPainter& painter, const QRectF& rect, int flags, const QString& text);
+
+// The labels and buttons of `dialog` draw their texts aligned so.
+void AlignDialogTextsToPixels(QWidget* dialog);

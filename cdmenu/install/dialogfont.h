@@ -10,4 +10,5 @@
 inline void UseDesignFont(QWidget* dialog, std::initializer_list<QWidget*> fixedTexts) {
   dialog->setFont(DesignFont());
   for (QWidget* control : fixedTexts) FitFixedText(control);
+  AlignDialogTextsToPixels(dialog);
 }

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "cdmenu/design/designfont.h"
 #include "cdmenu/menu/menuaccessible.h"
 #include "platform/msgbox.h"
 
@@ -54,8 +55,9 @@ void TColorPanel::paintEvent(QPaintEvent*) {
   p.drawLine(w - 1, 0, w - 1, h - 1);
   p.setPen(fontColor_);
   p.setFont(font());
-  p.drawText(rect().adjusted(1, 1, -1, -1), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
-             caption_);
+  const int flags = Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic;
+  AlignTextToPixels(p, rect().adjusted(1, 1, -1, -1), flags, caption_);
+  p.drawText(rect().adjusted(1, 1, -1, -1), flags, caption_);
   if (focusCueShown_ && hasFocus()) DrawFocusCue(p);
 }
 

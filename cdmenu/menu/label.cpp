@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "cdmenu/design/designfont.h"
 #include "cdmenu/menu/mnemonic.h"
 
 namespace {
@@ -23,5 +24,6 @@ void TLabel::SetCaption(const QString& caption) {
 void TLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setPen(palette().color(foregroundRole()));
+  AlignTextToPixels(painter, rect(), int(alignment()) | kTextFlags, text());
   painter.drawText(rect(), int(alignment()) | kTextFlags, text());
 }

@@ -2,7 +2,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QImage>
 #include <QProcess>
+#include <iostream>
 
 #include "discfixture.h"
 
@@ -44,6 +46,10 @@ TEST(Program, ExitStatusAndReport) {
        "GAME.RAR is neither a folder nor an ISO 9660 image"},
       {"hover without preview", {"--hover", "Quit"}, {}, 3, "", "disccheck: --hover goes with --preview"},
       {"hover of no button", {"--preview", "x.png", "--hover", "Help"}, {}, 3, "", "--hover takes Install, Nfo, Diz or Quit"},
+      {"one preview or all", {"--preview", "x.png", "--preview-all", "x"}, {}, 3, "", "--preview and --preview-all go one at a time"},
+      {"the disc's icon file", {"--file", "Icon", QString::fromStdString(clean.Folder().string())}, {}, 0, "disc.ico\n", ""},
+      {"a file not on the disc", {"--file", "rar"}, broken.Folder(), 1, "GAME.RAR\n", ""},
+      {"a key that names no file", {"--file", "Left"}, {}, 3, "", "--file takes Image, Cursor, Icon, Diz, Nfo or Rar"},
       // A command line that cannot be used is never taken for a disc with warnings.
       // Told as cdmenu and dxcheck tell it.
       {"unknown option", {"--bogus"}, {}, 3, "",
@@ -145,3 +151,43 @@ TEST(Program, ProgressLineOnlyOnATerminal) {
 }
 
 } // namespace
+
+// Bold is bold in the default face at every size the menu offers, in the preview as
+// on the player's screen: the bar's game name in bold, against the same in regular,
+// is wider and other pixels at 8 and 9 pt (MS Sans Serif, overstruck as Windows
+// bolds a raster face) as at 10 (Liberation Sans Bold).
+TEST(Program, PreviewDrawsTheDefaultFaceInBold) {
+  DiscFixture disc;
+  const QString folder = QString::fromStdString(disc.Folder().string());
+  // The bar's left half, as the preview shows it.
+  auto bar = [&](int size, int style) {
+    const std::string ini = disc.Ini();
+    const std::string section = "[GameName]\nCaption=Durmask: The Lost Pass\nFontSize=" + std::to_string(size) +
+                                "\nFontStyle=" + std::to_string(style) + "\n";
+    const std::size_t from = ini.find("[GameName]"), to = ini.find("[Editorname]");
+    disc.WriteIni(ini.substr(0, from) + section + ini.substr(to));
+    const fs::path png = disc.Folder() / "preview.png";
+    // At 10 pt the label is taller than the bar: a warning.
+    Outcome run = Disccheck({"--preview", QString::fromStdString(png.string()), folder});
+    EXPECT_LE(run.status, 1) << run.out << run.err;
+    QImage shot(QString::fromStdString(png.string()));
+    disc.WriteIni(ini);
+    return shot.copy(0, 462, 254, 17);
+  };
+  auto ink = [](const QImage& image) {
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 96;
+    return dark;
+  };
+  for (int size : {8, 9, 10}) {
+    QImage regular = bar(size, 0), bold = bar(size, 10);
+    ASSERT_EQ(regular.size(), bold.size()) << size;
+    int differ = 0;
+    for (int y = 0; y < regular.height(); ++y)
+      for (int x = 0; x < regular.width(); ++x) differ += regular.pixel(x, y) != bold.pixel(x, y);
+    std::cout << size << " pt: " << differ << " pixels of the bar differ, bold against regular\n";
+    EXPECT_GT(differ, 100) << size << " pt";
+    EXPECT_GT(ink(bold), ink(regular) * 5 / 4) << size << " pt";
+  }
+}

@@ -39,10 +39,12 @@ fail() {
 }
 
 # Starts Xvfb on a free display of the given size (default 1024x768) and exports DISPLAY.
+# $2, when given, is the display's X resources, as xrdb leaves them ("Xft.dpi:<TAB>192").
 start_x() {
-  local size=${1:-1024x768}
+  local size=${1:-1024x768} resources=${2:-}
   exec 5> "$e2e_work/display"
-  Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp > "$e2e_work/xvfb.log" 2>&1 &
+  # Resources last only while the server keeps its state between clients.
+  Xvfb -displayfd 5 ${resources:+-noreset} -screen 0 "${size}x24" -nolisten tcp > "$e2e_work/xvfb.log" 2>&1 &
   e2e_xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$e2e_work/display" ] && break
@@ -51,6 +53,7 @@ start_x() {
   [ -s "$e2e_work/display" ] || fail "Xvfb did not start"
   export DISPLAY=":$(head -1 "$e2e_work/display")"
   export QT_QPA_PLATFORM=xcb
+  [ -z "$resources" ] || xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$resources"
 }
 
 # Prints the id of the first visible window whose name is exactly $1; fails after $2

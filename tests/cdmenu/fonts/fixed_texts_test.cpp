@@ -1,7 +1,8 @@
 // Every fixed text of the menu, the two dialogs and the boxes fits its control in
 // the faces this run's font configuration offers: FONTCONFIG_FILE names one with
 // DejaVu Sans alone (a fresh Debian) or one with the design's faces alone (Wine's
-// MS Sans Serif, Liberation Sans). The controls keep the design's bounds; the
+// MS Sans Serif, Liberation Sans); with LOAD_DESIGN_FONTS set the run loads
+// MS Sans Serif as the programs do. The controls keep the design's bounds; the
 // faces drawn are the ones the run expects for MS Sans Serif and for Arial
 // (MS_SANS_SERIF_FACE, ARIAL_FACE), so a configuration that offered other faces
 // fails instead of passing by chance.
@@ -28,10 +29,18 @@
 #include "cdmenu/menu/mainform.h"
 #include "cdmenu/menu/menufixture.h"
 #include "dxcheck/launcher.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "support/testsupport.h"
 
 namespace {
+
+class DesignFontFiles : public ::testing::Environment {
+  void SetUp() override {
+    if (std::getenv("LOAD_DESIGN_FONTS")) platform::AddDesignFontFiles();
+  }
+};
+const auto* const kDesignFontFiles = ::testing::AddGlobalTestEnvironment(new DesignFontFiles);
 
 std::string Expected(const char* variable) {
   const char* value = std::getenv(variable);
@@ -158,6 +167,8 @@ TEST_F(FixedTextsTest, CreditLabelStaysInItsCorner) {
   ASSERT_NE(me, nullptr);
   EXPECT_EQ(QFontInfo(me->font()).family().toStdString(), Expected("ARIAL_FACE"));
   EXPECT_TRUE(QFontInfo(me->font()).bold());
+  // Smoothed as usual, not unsmoothed as a face drawn whole (the window's) is.
+  EXPECT_FALSE(me->font().styleStrategy() & QFont::NoAntialias);
   EXPECT_EQ(me->x(), 470);
   EXPECT_LE(me->x() + Drawn(me->font(), me->text()), 470 + 37) << me->text().toStdString();
   EXPECT_LE(me->geometry().right(), 470 + 37 - 1);
@@ -187,6 +198,9 @@ TEST_F(CaptionFacesTest, MissingFacesFallBackByTheirSize) {
     SCOPED_TRACE(row.button);
     QFontInfo drawn(Button(row.button)->font());
     EXPECT_EQ(drawn.family().toStdString(), Expected(row.face));
+    // Only the design's face is drawn unsmoothed, and only where it is drawn whole.
+    EXPECT_EQ(bool(Button(row.button)->font().styleStrategy() & QFont::NoAntialias),
+              Expected(row.face) != Expected("ARIAL_FACE") && std::getenv("LOAD_DESIGN_FONTS"));
     // The 13-pixel face serves 11 and 12 pixels; a scalable face the size asked for.
     EXPECT_NEAR(drawn.pixelSize(), row.pixels, row.pixels < 13 ? 2 : 1);
   }

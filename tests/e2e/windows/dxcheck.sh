@@ -63,3 +63,20 @@ answer 'Installationsfel!' Return
 finish
 play
 echo "ok: no DirectX recorded: Yes, the disc's setup fails, the failure is told, the game starts"
+
+# Qt's own texts in the desktop's language, from Qt's catalogues beside the program
+# (its own translations folder, where the programs point Qt) and from the disc's
+# private folder (linux\translations): in Swedish the question's Yes is "&Ja",
+# which J presses (in English J presses nothing and the question stays).
+for folder in translations linux/translations; do
+  mkdir -p "$disc/$folder"
+  cp /usr/share/qt6/translations/qt_sv.qm "$disc/$folder/"
+  wine_reg add "$key" /v Version /d 4.05.00.0154 /f
+  LANG=sv_SE.UTF-8 launch
+  answer Velkaro j
+  answer 'Installationsfel!' Return
+  finish
+  play
+  rm -r "${disc:?}/${folder%%/*}"
+  echo "ok: Qt's catalogues in D:\\${folder//\//\\}: the question's Yes is Ja"
+done

@@ -31,6 +31,19 @@ size=$(xdotool getwindowgeometry --shell "$win" | awk -F= '/^WIDTH=/{w=$2} /^HEI
 [ "$size" = 509x479 ] || fail "the menu window is $size, expected 509x479"
 [ "$wx $wy" = "$(((800 - 509) / 2)) $(((600 - 479) / 2))" ] || fail "the menu window at $wx,$wy is not centred"
 
+# One menu per disc: a second start on the same disc ends at once with status 0
+# and leaves the first menu, alone, in front.
+menu_pid=$win_pid
+wine_start "$e2e_work/second.log" 'D:\cdmenu.exe'
+wait_exit "$win_pid" 30
+status=0
+wait "$win_pid" || status=$?
+[ "$status" -eq 0 ] || fail "the second start of cdmenu.exe ended with status $status"
+menus=$(xdotool search --onlyvisible --name '^MainForm$' | wc -l)
+[ "$menus" -eq 1 ] || fail "$menus menu windows after the second start"
+win_pid=$menu_pid
+echo "ok: a second start on the same disc ends with 0, the first menu stays alone"
+
 # The picture: the window's top 509 x 462 against djpeg's 256 colours (two passes,
 # Floyd-Steinberg, integer DCT), every pixel but the four buttons and the credit label.
 djpeg -bmp -colors 256 -outfile "$e2e_work/expected.bmp" "$disc/background.jpg"
