@@ -68,6 +68,15 @@ std::optional<std::vector<char>> ReadWholeFile(const FileHandle& file);
 // hold the file open while it works on the bytes uses the two steps.
 std::optional<std::vector<char>> ReadWholeFile(std::string_view windowsPath);
 
+// The same opening for a host path (one the drive map gave, or a library that
+// speaks host paths reported), for readers that take a file in parts.
+FileHandle OpenHostFile(const std::string& hostPath);
+// The size of an open file; nothing when it is not open or cannot be told.
+std::optional<std::uint64_t> FileSize(const FileHandle& file);
+// Reads up to `size` bytes from `offset` of an open file: the count read, fewer
+// at its end, 0 when nothing could be read.
+std::size_t ReadFileAt(const FileHandle& file, std::uint64_t offset, void* buffer, std::size_t size);
+
 // True when the path names an existing file, not a folder.
 bool FileExists(std::string_view windowsPath);
 // True when the path names an existing folder.

@@ -92,8 +92,6 @@ bool CreateDirectory(std::string_view windowsPath) {
   return ::mkdir(host.c_str(), 0777) == 0;
 }
 
-namespace {
-
 // Only regular files: a folder is no file, and a pipe or a device could block or
 // never end.
 FileHandle OpenHostFile(const std::string& hostPath) {
@@ -106,8 +104,6 @@ FileHandle OpenHostFile(const std::string& hostPath) {
   }
   return FileHandle(fd);
 }
-
-} // namespace
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
   if (this != &other) {
@@ -150,21 +146,31 @@ std::optional<std::vector<char>> ReadWholeFile(std::string_view windowsPath) {
   return ReadWholeFile(OpenFile(windowsPath));
 }
 
-std::optional<std::vector<char>> ReadWholeHostFile(const std::string& hostPath) {
-  return ReadWholeFile(OpenHostFile(hostPath));
+std::optional<std::uint64_t> FileSize(const FileHandle& file) {
+  struct stat st;
+  if (!file.IsOpen() || ::fstat(static_cast<int>(file.Native()), &st) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
 }
 
-std::size_t ReadHostFilePrefix(const std::string& hostPath, char* buffer, std::size_t size) {
-  FileHandle file = OpenHostFile(hostPath);
+std::size_t ReadFileAt(const FileHandle& file, std::uint64_t offset, void* buffer, std::size_t size) {
   if (!file.IsOpen()) return 0;
+  auto* bytes = static_cast<char*>(buffer);
   std::size_t used = 0;
   while (used < size) {
-    ssize_t n = ::pread(static_cast<int>(file.Native()), buffer + used, size - used, static_cast<off_t>(used));
+    ssize_t n = ::pread(static_cast<int>(file.Native()), bytes + used, size - used, static_cast<off_t>(offset + used));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     used += static_cast<std::size_t>(n);
   }
   return used;
+}
+
+std::optional<std::vector<char>> ReadWholeHostFile(const std::string& hostPath) {
+  return ReadWholeFile(OpenHostFile(hostPath));
+}
+
+std::size_t ReadHostFilePrefix(const std::string& hostPath, char* buffer, std::size_t size) {
+  return ReadFileAt(OpenHostFile(hostPath), 0, buffer, size);
 }
 
 bool FileExists(std::string_view windowsPath) {

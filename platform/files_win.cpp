@@ -66,9 +66,13 @@ FileHandle::~FileHandle() {
 // Only files on a disk: a folder is no file (CreateFile refuses one without backup
 // semantics), and a pipe or a device could block or never end.
 FileHandle OpenFile(std::string_view windowsPath) {
-  std::wstring host = HostWide(windowsPath);
-  if (host.empty()) return {};
-  HANDLE file = CreateFileW(host.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  std::string host = HostPath(windowsPath);
+  return host.empty() ? FileHandle() : OpenHostFile(host);
+}
+
+FileHandle OpenHostFile(const std::string& hostPath) {
+  if (hostPath.empty()) return {};
+  HANDLE file = CreateFileW(Wide(hostPath).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return {};
   if (GetFileType(file) != FILE_TYPE_DISK) {
@@ -107,6 +111,28 @@ std::optional<std::vector<char>> ReadWholeFile(const FileHandle& file) {
 
 std::optional<std::vector<char>> ReadWholeFile(std::string_view windowsPath) {
   return ReadWholeFile(OpenFile(windowsPath));
+}
+
+std::optional<std::uint64_t> FileSize(const FileHandle& file) {
+  LARGE_INTEGER size{};
+  if (!file.IsOpen() || !GetFileSizeEx(AsHandle(file.Native()), &size)) return std::nullopt;
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+std::size_t ReadFileAt(const FileHandle& file, std::uint64_t offset, void* buffer, std::size_t size) {
+  if (!file.IsOpen()) return 0;
+  auto* bytes = static_cast<char*>(buffer);
+  std::size_t used = 0;
+  while (used < size) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset + used);
+    at.OffsetHigh = static_cast<DWORD>((offset + used) >> 32);
+    DWORD got = 0;
+    DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - used, 1u << 30));
+    if (!ReadFile(AsHandle(file.Native()), bytes + used, want, &got, &at) || got == 0) break;
+    used += got;
+  }
+  return used;
 }
 
 bool FileExists(std::string_view windowsPath) {

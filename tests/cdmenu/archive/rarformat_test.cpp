@@ -45,7 +45,8 @@ TEST(CheckVolumeEnd, FixturesWholeAndCut) {
       {"rar4/cut-member.rar", Fixture("rar4/cut-member.rar"), VolumeEnd::Cut},
       {"rar4/cut-data.rar", Fixture("rar4/cut-data.rar"), VolumeEnd::Cut},
       {"rar4/cut-set.part2.rar", Fixture("rar4/cut-set.part2.rar"), VolumeEnd::Cut},
-      {"RAR 2.x, no end block", Fixture("rar4/names-oem-dos.rar"), VolumeEnd::Whole},
+      // RAR 1.5-2.x wrote no end block: a volume of it that ends may be whole or cut.
+      {"RAR 2.x, no end block", Fixture("rar4/names-oem-dos.rar"), VolumeEnd::Unknown},
       {"an SFX module before the signature", sfx, VolumeEnd::Whole},
       {"headers encrypted", Fixture("rar-locked/locked-headers.rar"), VolumeEnd::Unknown},
       {"no archive", Bytes{'n', 'o', 't', ' ', 'R', 'A', 'R'}, VolumeEnd::Unknown},
