@@ -1,8 +1,13 @@
-// Free-space figures in GetDiskFreeSpaceA's form, the same on every system.
+// Free-space figures in GetDiskFreeSpaceA's form, and the flush's seam, the same
+// on every system.
 #include "platform/disk.h"
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
+#include <utility>
+
+#include "platform/disk_internal.h"
 
 namespace platform {
 
@@ -24,6 +29,30 @@ DiskFreeSpace DiskFreeSpaceFromBlocks(std::uint64_t blockSize, std::uint64_t fre
   space.freeClusters = static_cast<std::uint32_t>(std::min(freeBlocks, kMax32));
   space.totalClusters = static_cast<std::uint32_t>(std::min(totalBlocks, kMax32));
   return space;
+}
+
+namespace {
+
+std::mutex flushHookMutex;
+FlushToDiskHook& FlushHook() {
+  static FlushToDiskHook hook;
+  return hook;
+}
+
+} // namespace
+
+bool FlushToDisk(const std::string& hostFolder, const std::vector<std::string>& files) {
+  FlushToDiskHook hook;
+  {
+    std::lock_guard lock(flushHookMutex);
+    hook = FlushHook();
+  }
+  return hook ? hook(hostFolder, files) : FlushWrittenFiles(hostFolder, files);
+}
+
+FlushToDiskHook SetFlushToDiskHook(FlushToDiskHook hook) {
+  std::lock_guard lock(flushHookMutex);
+  return std::exchange(FlushHook(), std::move(hook));
 }
 
 } // namespace platform

@@ -1,10 +1,13 @@
 #include "platform/disk.h"
 
+#include <fcntl.h>
 #include <mutex>
 #include <string>
 #include <sys/statvfs.h>
+#include <unistd.h>
 #include <utility>
 
+#include "platform/disk_internal.h"
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -46,6 +49,15 @@ std::optional<DiskFreeSpace> GetDiskFreeSpace(std::string_view rootPath) {
   if (::statvfs(folder.c_str(), &st) != 0) return std::nullopt;
   std::uint64_t blockSize = st.f_frsize ? st.f_frsize : st.f_bsize;
   return DiskFreeSpaceFromBlocks(blockSize, st.f_bavail, st.f_blocks);
+}
+
+// The whole file system the folder lies on: one call, whatever the run wrote.
+bool FlushWrittenFiles(const std::string& hostFolder, const std::vector<std::string>&) {
+  const int folder = ::open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return false;
+  const bool flushed = ::syncfs(folder) == 0;
+  ::close(folder);
+  return flushed;
 }
 
 DiskFreeSpaceHook SetDiskFreeSpaceHook(DiskFreeSpaceHook hook) {

@@ -30,13 +30,23 @@ std::string Label(TProcessDlg* dlg, const char* name) { return Child<QLabel>(dlg
 class ExtractRunTest : public ArchiveDiscTest {
 protected:
   ExtractOutcome Run(const std::string& archive, const std::string& folder = "C:\\") {
-    return ExtractArchive(owner, archive, [folder] { return folder; });
+    return ExtractArchive(owner, archive, folder);
   }
-  // Calls `action` with the progress dialog at the first message pump of the run.
-  void AtFirstPump(std::function<void(TProcessDlg*)> action) {
-    QTimer::singleShot(0, [action] { action(Window<TProcessDlg>()); });
+  // Calls `action` once with the progress dialog, at the first refresh it shows
+  // (each refresh is waited for while `everyBlock` lives, so the run stands there).
+  void AtFirstRefresh(std::function<void(TProcessDlg*)> action) {
+    QObject::connect(&watch, &QTimer::timeout, [this, action] {
+      TProcessDlg* dialog = Window<TProcessDlg>();
+      if (!dialog || !dialog->isVisible() || acted) return;
+      acted = true;
+      action(dialog);
+    });
+    watch.start(0);
   }
   QWidget* owner = nullptr;
+  RefreshEveryBlock everyBlock;
+  QTimer watch;
+  bool acted = false;
 };
 
 const ExtractOutcome kExtracted{ExtractEnd::Extracted};
@@ -70,7 +80,6 @@ TEST_F(ExtractRunTest, UnpacksIntoRelativeAndNestedTargetFolder) {
 
 TEST_F(ExtractRunTest, ShowsMemberAndVolumeNames) {
   Copy({"stored.rar"});
-  RefreshEveryBlock everyMember;
   std::vector<std::pair<std::string, std::string>> seen;  // (ArcName, FileName)
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -130,7 +139,6 @@ TEST_F(ExtractRunTest, NamesFromDosAndWindowsLandAndShowInUtf8) {
         {"Fa\u00e7ade.txt", "word\r\n"}, {"\u00c6ble.txt", "word\r\n"}, {"Preis\u20ac.txt", "word\r\n"}},
        "\u0152uvre.txt"},
   };
-  RefreshEveryBlock everyMember;
   for (auto& row : rows) {
     SCOPED_TRACE(row.archive);
     CopyFrom("rar4", {row.archive});
@@ -338,7 +346,7 @@ TEST_F(ExtractRunTest, BrokenHeaderIsReportedWithoutSuccess) {
 TEST_F(ExtractRunTest, CancelHidesDialogAtOnceAndStopsWithoutSuccess) {
   Copy({"game.rar"});
   bool hiddenAtOnce = false;
-  AtFirstPump([&](TProcessDlg* dlg) {
+  AtFirstRefresh([&](TProcessDlg* dlg) {
     ASSERT_TRUE(dlg);
     ASSERT_TRUE(dlg->isVisible());
     Button(dlg, "CancelBtn").click();
@@ -353,7 +361,7 @@ TEST_F(ExtractRunTest, CancelHidesDialogAtOnceAndStopsWithoutSuccess) {
 
 TEST_F(ExtractRunTest, CloseBoxAndEscapeOnlyHide) {
   Copy({"stored.rar"});
-  AtFirstPump([&](TProcessDlg* dlg) {
+  AtFirstRefresh([&](TProcessDlg* dlg) {
     ASSERT_TRUE(dlg);
     QTest::keyClick(dlg, Qt::Key_Escape);
     EXPECT_TRUE(dlg->isVisible()) << "Escape does nothing";
@@ -395,7 +403,7 @@ TEST_F(ExtractRunTest, OwnerGoneDuringRunEndsQuietly) {
   Copy({"game.rar"});
   auto* window = new QWidget;
   owner = window;
-  AtFirstPump([&](TProcessDlg*) { delete window; });
+  AtFirstRefresh([&](TProcessDlg*) { delete window; });
   EXPECT_EQ(Run("D:\\game.rar"), ExtractOutcome{ExtractEnd::OwnerGone});
   EXPECT_THAT(Texts(boxes.calls()), IsEmpty());
   EXPECT_FALSE(fs::exists(target / "DATA")) << "the run went on without its window";
