@@ -5,7 +5,9 @@
 // the DOS attribute as Samba and Wine store it (extended attribute
 // "user.DOSATTRIB", text such as "0x22"); read-only also when the entry is not
 // writable by us.
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +38,17 @@ struct FindData {
 // root, as FindFirstFileA/FindNextFileA give them. Empty when the folder cannot
 // be read.
 std::vector<FindData> FindFiles(std::string_view windowsFolder);
+
+// The folders in a folder, for a tree of folders on a medium that may be slow or
+// hang: one listing, with the attributes the listing itself gives (on Windows all
+// of them; elsewhere the folder's type from its entry, the name's hidden rule, and
+// the DOS attribute and the read-only rule asked of the folders alone, never of
+// the files), no "." and "..". The listing runs on a helper thread while the
+// caller waits at most `limit`, calling `waiting` (when given) about every 20 ms
+// meanwhile. Nothing when it has not finished in time (it is left to finish or
+// hang on its own); an empty list when the folder cannot be read.
+std::optional<std::vector<FindData>> FindFolders(std::string_view windowsFolder, std::chrono::milliseconds limit,
+                                                 const std::function<void()>& waiting = {});
 
 // CreateDirectoryA: creates one folder; false when it exists already, when its
 // parent is missing, when it is the folder a drive letter maps to (a drive

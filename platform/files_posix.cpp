@@ -5,11 +5,15 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include "platform/drives.h"
+#include "platform/files_internal.h"
 #include "platform/hostfiles_internal.h"
 #include "platform/paths.h"
 
@@ -17,10 +21,12 @@ namespace platform {
 namespace {
 
 // The DOS attribute as Samba and Wine keep it: "0x22" in user.DOSATTRIB (Samba may
-// follow the text with a NUL and binary data).
-std::uint32_t DosAttribute(const std::string& hostPath) {
+// follow the text with a NUL and binary data). `kept` becomes false when the file
+// system keeps no such attributes at all.
+std::uint32_t DosAttribute(const std::string& hostPath, bool* kept = nullptr) {
   char value[256];
   ssize_t n = ::getxattr(hostPath.c_str(), "user.DOSATTRIB", value, sizeof value - 1);
+  if (n < 0 && kept && (errno == ENOTSUP || errno == ENOSYS)) *kept = false;
   if (n <= 2) return 0;
   value[n] = '\0';
   if (value[0] != '0' || (value[1] != 'x' && value[1] != 'X')) return 0;
@@ -76,6 +82,54 @@ std::vector<FindData> FindFiles(std::string_view windowsFolder) {
     if (::stat(path.c_str(), &st) != 0) continue;  // a dangling link is no entry
     found.push_back({std::string(name), Attributes(path, name, st),
                      S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size)});
+  }
+  ::closedir(dir);
+  return found;
+}
+
+namespace {
+
+// File systems (by device) that keep no extended attributes: not asked again.
+bool KeepsDosAttributes(dev_t device, bool keeps = true) {
+  static std::mutex mutex;
+  static std::set<dev_t> without;
+  std::lock_guard lock(mutex);
+  if (!keeps) without.insert(device);
+  return !without.count(device);
+}
+
+} // namespace
+
+std::vector<FindData> ListFolders(const std::string& windowsFolder) {
+  std::vector<FindData> found;
+  std::string host = HostPath(windowsFolder);
+  if (host.empty()) return found;
+  DIR* dir = ::opendir(host.c_str());
+  if (!dir) return found;
+  const int fd = ::dirfd(dir);
+  struct stat self;
+  struct statvfs volume;
+  const bool readOnlyVolume = ::fstatvfs(fd, &volume) == 0 && (volume.f_flag & ST_RDONLY);
+  bool dos = ::fstat(fd, &self) == 0 && KeepsDosAttributes(self.st_dev);
+  std::string base = host == "/" ? host : host + "/";
+  while (dirent* d = ::readdir(dir)) {
+    std::string_view name = d->d_name;
+    if (name == "." || name == "..") continue;
+    // The entry's type where the listing gives it; a link, or an entry of unknown
+    // type, is looked at. What is asked is asked of the entry in the open folder.
+    if (d->d_type != DT_DIR) {
+      struct stat st;
+      if ((d->d_type != DT_UNKNOWN && d->d_type != DT_LNK) || ::fstatat(fd, d->d_name, &st, 0) != 0 ||
+          !S_ISDIR(st.st_mode))
+        continue;
+    }
+    std::string path = base + d->d_name;
+    bool kept = true;
+    std::uint32_t attributes = FILE_ATTRIBUTE_DIRECTORY | (dos ? DosAttribute(path, &kept) : 0);
+    if (!kept) dos = KeepsDosAttributes(self.st_dev, false);
+    if (name.size() > 1 && name[0] == '.') attributes |= FILE_ATTRIBUTE_HIDDEN;
+    if (readOnlyVolume || ::faccessat(fd, d->d_name, W_OK, 0) != 0) attributes |= FILE_ATTRIBUTE_READONLY;
+    found.push_back({std::string(name), attributes, 0});
   }
   ::closedir(dir);
   return found;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/drives.h"
+#include "platform/files_internal.h"
 #include "platform/paths.h"
 #include "platform/wide_internal.h"
 #include "platform/windows_internal.h"
@@ -39,6 +40,26 @@ std::vector<FindData> FindFiles(std::string_view windowsFolder) {
     bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     std::uint64_t size = folder ? 0 : (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     found.push_back({Utf8(data.cFileName), data.dwFileAttributes, size});
+  } while (FindNextFileW(search, &data));
+  FindClose(search);
+  return found;
+}
+
+std::vector<FindData> ListFolders(const std::string& windowsFolder) {
+  std::vector<FindData> found;
+  std::wstring host = HostWide(windowsFolder);
+  if (host.empty()) return found;
+  if (host.back() != L'/' && host.back() != L'\\') host += L'\\';
+  host += L"*";
+  // Folders only where the file system can say so; the attributes come with each entry.
+  WIN32_FIND_DATAW data;
+  HANDLE search = FindFirstFileExW(host.c_str(), FindExInfoBasic, &data, FindExSearchLimitToDirectories, nullptr,
+                                   FIND_FIRST_EX_LARGE_FETCH);
+  if (search == INVALID_HANDLE_VALUE) return found;
+  do {
+    const std::wstring_view name = data.cFileName;
+    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || name == L"." || name == L"..") continue;
+    found.push_back({Utf8(data.cFileName), data.dwFileAttributes, 0});
   } while (FindNextFileW(search, &data));
   FindClose(search);
   return found;
