@@ -189,6 +189,7 @@ mount_disc_drive() {
   "$CDMENU_SOURCE_DIR/tests/tools/disc-drive" --log "$drive_log" --ready "$e2e_work/drive.ready" "$@" \
     "$folder" "$mountpoint" 2>> "$e2e_work/drive.err" &
   pid=$!
+  disown $pid
   # A call that waits for ever keeps the drive from ending on its own.
   on_exit "fusermount -u -z '$mountpoint' 2>/dev/null; kill -KILL $pid 2>/dev/null"
   for _ in $(seq 100); do
