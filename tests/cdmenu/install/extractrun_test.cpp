@@ -5,11 +5,16 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
+#include <chrono>
+#include <set>
+
 #include "cdmenu/install/extractrun.h"
 #include "cdmenu/install/processdlg.h"
 #include "installfixture.h"
 #include "support/installtexts.h"
 #include "support/system.h"
+#include "platform/disk.h"
 #include "support/widgets.h"
 
 namespace install_test {
@@ -407,6 +412,96 @@ TEST_F(ExtractRunTest, OwnerGoneDuringRunEndsQuietly) {
   EXPECT_EQ(Run("D:\\game.rar"), ExtractOutcome{ExtractEnd::OwnerGone});
   EXPECT_THAT(Texts(boxes.calls()), IsEmpty());
   EXPECT_FALSE(fs::exists(target / "DATA")) << "the run went on without its window";
+}
+
+// What the run wrote goes through to the disk before the success box: its folder
+// and every file it wrote are handed to the flush; a flush that fails withholds
+// success and says "Write error", the files staying where they are.
+TEST_F(ExtractRunTest, WhatTheRunWroteIsFlushedBeforeTheSuccessBox) {
+  Copy({"stored.rar"});
+  for (bool flushes : {true, false}) {
+    SCOPED_TRACE(flushes ? "the flush succeeds" : "the flush fails");
+    fs::remove_all(target);
+    fs::create_directories(target);
+    std::atomic<int> flushed{0};
+    std::string folder;
+    std::set<std::string> files;
+    platform::FlushToDiskHook previousFlush =
+        platform::SetFlushToDiskHook([&](const std::string& f, const std::vector<std::string>& written) {
+          folder = f;
+          files = {written.begin(), written.end()};
+          ++flushed;
+          return flushes;
+        });
+    std::vector<std::pair<std::string, int>> boxesAtFlushes;
+    platform::MessageBoxHook previousBox = platform::SetMessageBoxHook([&](const platform::MessageBoxCall& call) {
+      boxesAtFlushes.emplace_back(call.text, flushed.load());
+      return platform::IDOK;
+    });
+    ExtractOutcome outcome = Run("D:\\stored.rar");
+    platform::SetMessageBoxHook(previousBox);
+    platform::SetFlushToDiskHook(previousFlush);
+    const ExtractOutcome expected = flushes ? kExtracted : ExtractOutcome{ExtractEnd::Failed, unrar::WriteError};
+    EXPECT_EQ(outcome, expected);
+    using Box = std::pair<std::string, int>;
+    EXPECT_THAT(boxesAtFlushes, ElementsAre(Box{flushes ? kSuccess : "Write error", 1})) << "the box came before the flush";
+    EXPECT_EQ(fs::path(folder), target);
+    std::set<std::string> unpacked;
+    for (auto& [name, bytes] : TreeOf(target))
+      if (bytes != "<dir>") unpacked.insert((target / name).string());
+    EXPECT_EQ(files, unpacked);
+  }
+}
+
+// A read that never ends: a close request to the owner (Quit) waits for the end
+// of the run as long as the library can end it; after Cancel, the run is left to
+// the stuck read within the grace, and nothing is said.
+TEST_F(ExtractRunTest, QuitWaitsForTheRunUnlessCancelLeftItStuckInARead) {
+  fs::path folder = scratch.mkdir("disc");
+  fs::copy_file(DataDir() / "rar" / "game.rar", folder / "GAME.RAR");
+  struct Row {
+    const char* name;
+    const char* stall;  // of the read, as disc-drive takes it
+    bool cancel;
+    ExtractEnd end;
+  } rows[] = {
+      {"Quit alone waits for the end", "read:/GAME.RAR:300000-300001=1.5", false, ExtractEnd::Extracted},
+      {"Quit after Cancel", "read:/GAME.RAR:300000-300001", true, ExtractEnd::Abandoned},
+  };
+  for (auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const fs::path at = scratch.path() / (std::string("drive-") + (row.cancel ? "cancel" : "quit"));
+    const fs::path log = scratch.path() / (at.filename().string() + ".log");
+    testing_support::ScopedDiscDrive drive(folder, at, {"--stall", row.stall, "--log", log.string()});
+    if (!drive.mounted()) GTEST_SKIP() << "FUSE cannot mount here";
+    prefix.addDrive('F', at, "cdrom", false);
+    fs::remove_all(target);
+    fs::create_directories(target);
+    QWidget window;
+    owner = &window;
+    QTimer stalled;
+    QObject::connect(&stalled, &QTimer::timeout, [&] {
+      if (ReadFile(log).find(" stalls") == std::string::npos) return;
+      stalled.stop();
+      TProcessDlg* dialog = Window<TProcessDlg>();
+      ASSERT_TRUE(dialog);
+      if (row.cancel) Button(dialog, "CancelBtn").click();
+      window.close();
+    });
+    stalled.start(20);
+    testing_support::ScriptedMessageBoxes local;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Run("F:\\GAME.RAR").end, row.end);
+    const auto took = std::chrono::steady_clock::now() - start;
+    owner = nullptr;
+    if (row.cancel) {
+      EXPECT_THAT(local.calls(), IsEmpty());
+      EXPECT_LT(took, std::chrono::milliseconds(1500) + AbandonGrace());
+    } else {
+      EXPECT_THAT(Texts(local.calls()), ElementsAre(kSuccess));
+      EXPECT_GE(took, std::chrono::milliseconds(1500));
+    }
+  }
 }
 
 // A full disk: a 1 MiB file system mounted for the test (needs root).
