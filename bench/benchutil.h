@@ -133,6 +133,13 @@ inline void WriteGameFile(const fs::path& path, std::size_t size, int bits, std:
   std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Empties a folder and writes everything back to the disk, so that the next run
+// starts from a quiet disk.
+inline void EmptyFolder(const fs::path& folder) {
+  for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
+  ::sync();
+}
+
 // The system's load average over the last minute, to print beside figures.
 inline double LoadAverage() {
   double load[1] = {0};

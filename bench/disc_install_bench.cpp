@@ -1,17 +1,20 @@
 // disc_install_bench: the install from an optical drive against `unrar x` from the
 // same drive. The disc is tests/tools/disc-drive serving a folder through FUSE at
 // 52x (7.8 MB/s) and at 8x (1.2 MB/s), 100 ms a seek, mounted afresh for every
-// run so that nothing comes from the page cache. The install runs as the player
+// run so that nothing comes from the page cache (but Install.Ini, which the menu
+// has read by the time Install is clicked). The install runs as the player
 // starts it, from OK in the directory dialog to the success box (its last step
 // writes what it unpacked through to the disk), with the progress dialog live
 // (on the offscreen platform unless a display is set); `unrar x` runs on the same
 // archive into the same emptied folder. Archives: 300 files of 40 KB, 10,000
-// files of 1-10 KB and 200 files of 1 MB. It prints the medians of interleaved
-// runs and their ratio (ours / unrar x; the goal is at most 1.05). Needs root (or
-// FUSE rights) and Debian's python3-fusepy.
+// files of 1-10 KB (with rar's quick-open record, and without it) and 200 files
+// of 1 MB. It prints the medians of interleaved
+// runs and their ratio (ours / unrar x; the goal is at most 1.05), and how much of
+// the install the flush took (`unrar x` flushes nothing). Needs root (or FUSE
+// rights) and Debian's python3-fusepy.
 //
 //   disc_install_bench [runs] [ARCHIVE@SPEED ...]   (3 runs; by default every
-//                       archive, FILES300 SMALL MEDIUM, at 52x and 8x)
+//                       archive, FILES300 SMALL SMALLNOQO MEDIUM, at 52x and 8x)
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
@@ -25,7 +28,9 @@
 #include "cdmenu/config/inifile.h"
 #include "cdmenu/install/installdlg.h"
 #include "cdmenu/install/runinstall.h"
+#include "platform/disk.h"
 #include "platform/drives.h"
+#include "platform/files.h"
 #include "platform/locale.h"
 #include "platform/msgbox.h"
 
@@ -47,6 +52,7 @@ struct Archive {
   const char* name;
   const char* label;
   void (*make)(const fs::path& content, std::mt19937_64& random);
+  std::vector<std::string> switches;  // for `rar a`, beyond the common ones
 };
 
 void Files(const fs::path& content, std::mt19937_64& random, int count, std::size_t low, std::size_t high, int perFolder) {
@@ -61,6 +67,10 @@ const Archive kArchives[] = {
      [](const fs::path& c, std::mt19937_64& r) { Files(c, r, 300, 40 << 10, 40 << 10, 100); }},
     {"SMALL", "10,000 files of 1-10 KB",
      [](const fs::path& c, std::mt19937_64& r) { Files(c, r, 10000, 1 << 10, 10 << 10, 100); }},
+    // The same without the quick-open record, whose reading costs the library a
+    // time per member of its own.
+    {"SMALLNOQO", "the same, rar a -qo-",
+     [](const fs::path& c, std::mt19937_64& r) { Files(c, r, 10000, 1 << 10, 10 << 10, 100); }, {"-qo-"}},
     {"MEDIUM", "200 files of 1 MB",
      [](const fs::path& c, std::mt19937_64& r) { Files(c, r, 200, 1 << 20, 1 << 20, 20); }},
 };
@@ -99,9 +109,14 @@ private:
   pid_t pid_ = -1;
 };
 
-// One install through the real directory dialog and progress dialog: from OK to
-// the success box, in seconds.
-double Install(const std::string& programFolder) {
+struct OurRun {
+  double seconds = 0;  // from OK to the success box
+  double flush = 0;    // of which the flush
+};
+
+// One install through the real directory dialog and progress dialog.
+OurRun Install(const std::string& programFolder) {
+  OurRun run;
   Clock::time_point ok{}, success{};
   QTimer answer;
   QObject::connect(&answer, &QTimer::timeout, [&] {
@@ -120,19 +135,28 @@ double Install(const std::string& programFolder) {
       std::fprintf(stderr, "unexpected message: %s\n", call.text.c_str());
     return platform::IDOK;
   });
+  // The real flush, timed (the hook stands aside while it runs).
+  platform::FlushToDiskHook previousFlush =
+      platform::SetFlushToDiskHook([&run](const std::string& folder, const std::vector<std::string>& files) {
+        platform::FlushToDiskHook self = platform::SetFlushToDiskHook({});
+        bool flushed = false;
+        run.flush = bench::Seconds([&] { flushed = platform::FlushToDisk(folder, files); });
+        platform::SetFlushToDiskHook(std::move(self));
+        return flushed;
+      });
+  // The menu read Install.Ini when it opened and at each hover and click since:
+  // the page cache holds it when the player clicks Install.
+  platform::ReadWholeFile(programFolder + "Install.Ini");
   TIniFile ini(programFolder + "Install.Ini");
   RunInstall(nullptr, programFolder, ini);
+  platform::SetFlushToDiskHook(previousFlush);
   platform::SetMessageBoxHook(previous);
   if (success == Clock::time_point{}) {
     std::fprintf(stderr, "the run did not end with the success box\n");
     std::exit(1);
   }
-  return std::chrono::duration<double>(success - ok).count();
-}
-
-void Empty(const fs::path& folder) {
-  for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
-  ::sync();
+  run.seconds = std::chrono::duration<double>(success - ok).count();
+  return run;
 }
 
 }  // namespace
@@ -160,7 +184,7 @@ int main(int argc, char** argv) {
               "a disc drive at %s ms a seek mounted afresh for each run; medians of %d interleaved runs; load "
               "average %.2f\n",
               QApplication::platformName().toUtf8().constData(), kSeekMs, runs, bench::LoadAverage());
-  std::printf("%-26s %-5s %10s %10s %7s\n", "archive", "speed", "install s", "unrar x s", "ratio");
+  std::printf("%-26s %-5s %10s %8s %10s %7s\n", "archive", "speed", "install s", "flush s", "unrar x s", "ratio");
   for (const Archive& archive : kArchives) {
     std::vector<const Speed*> speeds;
     for (const Speed& speed : kSpeeds) {
@@ -172,29 +196,34 @@ int main(int argc, char** argv) {
     const fs::path content = work.path() / "content";
     archive.make(content, random);
     const std::string file = std::string(archive.name) + ".RAR";
-    bench::MustRun({"rar", "a", "-r", "-m1", "-ma5", "-idq", (folder / file).string(), "DATA"}, content);
+    std::vector<std::string> rar = {"rar", "a", "-r", "-m1", "-ma5", "-idq"};
+    rar.insert(rar.end(), archive.switches.begin(), archive.switches.end());
+    rar.insert(rar.end(), {(folder / file).string(), "DATA"});
+    bench::MustRun(rar, content);
     fs::remove_all(content);
     std::ofstream(folder / "Install.Ini") << "[Config]\r\nRar=" << file << "\r\n";
     for (const Speed* speed : speeds) {
-      std::vector<double> ours, unrar;
+      std::vector<double> ours, flushes, unrar;
       for (int i = 0; i < runs; ++i) {
         for (int step = 0; step < 2; ++step) {  // the order turns with each run
-          Empty(target);
+          bench::EmptyFolder(target);
           MountedDrive drive(folder, disc, *speed, work.path());
           if ((step + i) % 2 == 0) {
-            ours.push_back(Install("D:\\"));
+            OurRun run = Install("D:\\");
+            ours.push_back(run.seconds);
+            flushes.push_back(run.flush);
           } else {
             unrar.push_back(bench::MustRun({"unrar", "x", "-idq", "-y", (disc / file).string(), target.string() + "/"})
                                 .seconds);
           }
         }
       }
-      std::printf("%-26s %-5s %10.2f %10.2f %7.3f\n", archive.label, speed->name, bench::Median(ours),
-                  bench::Median(unrar), bench::Median(ours) / bench::Median(unrar));
+      std::printf("%-26s %-5s %10.2f %8.2f %10.2f %7.3f\n", archive.label, speed->name, bench::Median(ours),
+                  bench::Median(flushes), bench::Median(unrar), bench::Median(ours) / bench::Median(unrar));
       std::fflush(stdout);
     }
     fs::remove(folder / file);
   }
-  Empty(target);
+  bench::EmptyFolder(target);
   return 0;
 }

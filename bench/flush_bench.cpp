@@ -34,11 +34,6 @@ std::vector<std::string> FilesBelow(const fs::path& folder) {
   return files;
 }
 
-void Empty(const fs::path& folder) {
-  for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
-  ::sync();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,7 +58,7 @@ int main(int argc, char** argv) {
     std::vector<double> unpacking, ours, reference;
     for (int i = 0; i < runs; ++i) {
       for (int step = 0; step < 2; ++step) {
-        Empty(target);
+        bench::EmptyFolder(target);
         unpacking.push_back(
             bench::MustRun({"unrar", "x", "-idq", "-y", archive.string(), target.string() + "/"}).seconds);
         if ((step + i) % 2 == 0) {

@@ -27,17 +27,25 @@ std::uint32_t GetFileAttributes(std::string_view windowsPath) {
   return ::GetFileAttributesW(host.c_str());
 }
 
-std::vector<FindData> FindFiles(std::string_view windowsFolder) {
+namespace {
+
+// The search over "<folder>\*.*": every entry, or folders only, which the file
+// system may then leave out of the search itself.
+std::vector<FindData> Search(std::string_view windowsFolder, bool foldersOnly) {
   std::vector<FindData> found;
   std::wstring host = HostWide(windowsFolder);
   if (host.empty()) return found;
   if (host.back() != L'/' && host.back() != L'\\') host += L'\\';
   host += L"*.*";
   WIN32_FIND_DATAW data;
-  HANDLE search = FindFirstFileW(host.c_str(), &data);
+  HANDLE search = FindFirstFileExW(host.c_str(), FindExInfoBasic, &data,
+                                   foldersOnly ? FindExSearchLimitToDirectories : FindExSearchNameMatch, nullptr,
+                                   FIND_FIRST_EX_LARGE_FETCH);
   if (search == INVALID_HANDLE_VALUE) return found;
   do {
     bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const std::wstring_view name = data.cFileName;
+    if (foldersOnly && (!folder || name == L"." || name == L"..")) continue;
     std::uint64_t size = folder ? 0 : (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     found.push_back({Utf8(data.cFileName), data.dwFileAttributes, size});
   } while (FindNextFileW(search, &data));
@@ -45,25 +53,12 @@ std::vector<FindData> FindFiles(std::string_view windowsFolder) {
   return found;
 }
 
-std::vector<FindData> ListFolders(const std::string& windowsFolder) {
-  std::vector<FindData> found;
-  std::wstring host = HostWide(windowsFolder);
-  if (host.empty()) return found;
-  if (host.back() != L'/' && host.back() != L'\\') host += L'\\';
-  host += L"*";
-  // Folders only where the file system can say so; the attributes come with each entry.
-  WIN32_FIND_DATAW data;
-  HANDLE search = FindFirstFileExW(host.c_str(), FindExInfoBasic, &data, FindExSearchLimitToDirectories, nullptr,
-                                   FIND_FIRST_EX_LARGE_FETCH);
-  if (search == INVALID_HANDLE_VALUE) return found;
-  do {
-    const std::wstring_view name = data.cFileName;
-    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || name == L"." || name == L"..") continue;
-    found.push_back({Utf8(data.cFileName), data.dwFileAttributes, 0});
-  } while (FindNextFileW(search, &data));
-  FindClose(search);
-  return found;
-}
+} // namespace
+
+std::vector<FindData> FindFiles(std::string_view windowsFolder) { return Search(windowsFolder, false); }
+
+// The attributes come with each entry of the search.
+std::vector<FindData> ListFolders(const std::string& windowsFolder) { return Search(windowsFolder, true); }
 
 bool CreateDirectory(std::string_view windowsPath) {
   if (windowsPath.find_first_of("*?\"<>|") != std::string_view::npos) return false;  // invalid in Windows names

@@ -115,12 +115,17 @@ start_cdmenu() {
 }
 
 # Lays out the install disc the install tests share in folder $1: the cdmenu, the
-# test game as GAME.RAR, and an Install.Ini with Install at 200,30 and Quit at
-# 200,100 (100 x 40 each).
+# test game as GAME.RAR, and the Install.Ini of write_install_ini.
 make_install_disc() {
   mkdir -p "$1"
   cp "$CDMENU_BIN/cdmenu" "$1/cdmenu"
   cp "$CDMENU_SOURCE_DIR/tests/data/rar/game.rar" "$1/GAME.RAR"
+  write_install_ini "$1"
+}
+
+# Writes the install tests' Install.Ini into folder $1: Install at 200,30 and Quit
+# at 200,100 (100 x 40 each), the archive GAME.RAR.
+write_install_ini() {
   cat > "$1/Install.Ini" <<'INI'
 [Install]
 Left=200

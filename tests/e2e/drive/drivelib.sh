@@ -9,28 +9,23 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 is_visible() { xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1; }
 
-# make_drive_disc FOLDER [RAR-ARGS...]: FOLDER as a disc: Install.Ini with Install
-# at 200,30 and Quit at 200,100 (100 x 40 each) and GAME.RAR made by `rar a` with
-# RAR-ARGS from the folder $e2e_work/content (which the caller fills).
+# make_drive_disc FOLDER [RAR-ARGS...]: FOLDER as a disc with the install tests'
+# Install.Ini and GAME.RAR made by `rar a` with RAR-ARGS from the folder
+# $e2e_work/content (which the caller fills).
 make_drive_disc() {
   local folder=$1
   shift
   mkdir -p "$folder"
   (cd "$e2e_work/content" && rar a -idq "$@" "$folder/GAME.RAR" DATA > /dev/null)
-  cat > "$folder/Install.Ini" <<'INI'
-[Install]
-Left=200
-Top=30
-Width=100
-Height=40
-[Quit]
-Left=200
-Top=100
-Width=100
-Height=40
-[Config]
-Rar=GAME.RAR
-INI
+  write_install_ini "$folder"
+}
+
+# make_movie_disc FOLDER MB: a disc whose archive stores one incompressible
+# member of MB megabytes, DATA/MOVIE.BIN.
+make_movie_disc() {
+  mkdir -p "$e2e_work/content/DATA"
+  head -c $(($2 << 20)) /dev/urandom > "$e2e_work/content/DATA/MOVIE.BIN"
+  make_drive_disc "$1" -m0
 }
 
 # start_cdmenu_on DISC: the release cdmenu on the disc folder DISC (a mounted

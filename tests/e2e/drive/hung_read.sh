@@ -7,9 +7,7 @@ here=$(dirname "$0")
 . "$here/../lib.sh"
 . "$here/drivelib.sh"
 
-mkdir -p "$e2e_work/content/DATA"
-head -c $((4 << 20)) /dev/urandom > "$e2e_work/content/DATA/MOVIE.BIN"
-make_drive_disc "$src" -m0
+make_movie_disc "$src" 4
 mount_disc_drive "$src" "$d" --stall read:/GAME.RAR:2000000-2000001
 make_prefix "c:$c" "d:$d:cdrom"
 start_cdmenu_on "$d"

@@ -8,10 +8,8 @@ here=$(dirname "$0")
 . "$here/../lib.sh"
 . "$here/drivelib.sh"
 
-# One incompressible member of 4 MB, stored: half a minute at 1x.
-mkdir -p "$e2e_work/content/DATA"
-head -c $((4 << 20)) /dev/urandom > "$e2e_work/content/DATA/MOVIE.BIN"
-make_drive_disc "$src" -m0
+# One member of 4 MB: half a minute at 1x.
+make_movie_disc "$src" 4
 mount_disc_drive "$src" "$d" --speed 1x --seek 100
 make_prefix "c:$c" "d:$d:cdrom"
 start_cdmenu_on "$d"
