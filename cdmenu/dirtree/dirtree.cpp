@@ -398,6 +398,10 @@ const NodeEntry* Tdirtree::EntryOf(const QTreeWidgetItem* node) const {
   return const_cast<Tdirtree*>(this)->EntryOf(node);
 }
 
+bool Tdirtree::Holds(int index, const QTreeWidgetItem* node) const {
+  return index >= 0 && index < static_cast<int>(nodePaths_.size()) && nodePaths_[static_cast<size_t>(index)].node == node;
+}
+
 std::optional<std::vector<platform::FindData>> Tdirtree::ListFolders(int entryIndex) {
   const std::string listed = nodePaths_[static_cast<size_t>(entryIndex)].listed;
   QTreeWidgetItem* const node = nodePaths_[static_cast<size_t>(entryIndex)].node;
@@ -412,9 +416,7 @@ std::optional<std::vector<platform::FindData>> Tdirtree::ListFolders(int entryIn
   // The input that waited is taken once the loop runs again, which it is told to.
   if (waited) QAbstractEventDispatcher::instance()->wakeUp();
   // What was painted meanwhile may have refilled or taken down the tree.
-  if (!self || entryIndex >= static_cast<int>(nodePaths_.size()) ||
-      nodePaths_[static_cast<size_t>(entryIndex)].node != node)
-    return std::nullopt;
+  if (!self || !Holds(entryIndex, node)) return std::nullopt;
   return folders;
 }
 
@@ -443,8 +445,7 @@ bool Tdirtree::ReadSubDirs(QTreeWidgetItem* node) {
   if (!folders) {
     // The medium did not answer: nothing below the node, as without a medium,
     // until a later read.
-    if (index < static_cast<int>(nodePaths_.size()) && nodePaths_[static_cast<size_t>(index)].node == node)
-      nodePaths_[static_cast<size_t>(index)].read = false;
+    if (Holds(index, node)) nodePaths_[static_cast<size_t>(index)].read = false;
     return false;
   }
   const std::string path = nodePaths_[static_cast<size_t>(index)].path;
@@ -531,8 +532,14 @@ bool Tdirtree::DirExists(const std::string& path) { return platform::DirectoryEx
 bool Tdirtree::CanExpand(QTreeWidgetItem* node) {
   {
     WaitCursor wait;
+    const int index = NodeIndex(node);
+    QPointer<Tdirtree> self(this);
     ReadSubDirs(node);
+    // A slow listing let the windows paint meanwhile, which may have taken the
+    // tree or the node away.
+    if (!self || !Holds(index, node)) return false;
     ReadGrandChildren(node);
+    if (!self || !Holds(index, node)) return false;
   }
   bool allow = true;
   if (onExpanding_) onExpanding_(this, node, allow);

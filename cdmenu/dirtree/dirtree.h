@@ -225,6 +225,8 @@ private:
   // Whether opening the node can show anything: it has children, or it has not
   // been read (its listing gave up).
   bool Expandable(QTreeWidgetItem* node) const;
+  // Whether entry `index` still belongs to `node` (a refill makes new ones).
+  bool Holds(int index, const QTreeWidgetItem* node) const;
   void FitColumn();
   int ShownWidth();
   bool OnBranch(QTreeWidgetItem* node, const QPoint& pos) const;
