@@ -1,27 +1,38 @@
 #!/bin/bash
-# The menu's start from a mounted disc against the installed package's start: the
-# time from starting the program to its window on the screen, in medians of
-# interleaved runs on a private X display.
+# Usage: bench/disc_start.sh [RUNS [SUITE...]]
 #
-#   bench/disc_start.sh [RUNS]        (default 9; needs root or FUSE to mount)
+# The menu's start from a mounted disc against the installed package's start: the
+# time from starting the program to its window on the screen, in medians of RUNS
+# (default 9) interleaved runs on a private X display. Needs root or FUSE to mount.
 #
 # The disc is the sample disc's plain ISO 9660 image (the programs run through the
-# loader, on the disc's own libraries); the package is the .deb made from the same
-# release build, unpacked, running on the system's Qt against the same mounted disc.
+# loader, on the disc's own libraries: those scripts/build-disc-base built when it
+# has, else the release build's); the package is the .deb made from the release
+# build, unpacked, running on the system's Qt against the same mounted disc. Each
+# SUITE (bullseye, bookworm, ...) also times the disc's start inside that pristine
+# root (scripts/make-pristine-root; needs root), on the same display.
 # Warm caches both: every run but the first reads from memory. Where the kernel has
 # no ISO 9660 driver the image is mounted with FUSE, and the disc's files on a
 # kernel file system are timed too.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
+. "$source_dir/scripts/lib/command-line.sh"
+operands 0 99 "$@"
+runs=${1:-9}
+[ $# -eq 0 ] || shift
+suites=("$@")
+# lib.sh reads the command line of a test script, which takes no arguments.
+set --
 export CDMENU_SOURCE_DIR=$source_dir
 . "$source_dir/tests/e2e/lib.sh"
 . "$source_dir/bench/startlib.sh"
-runs=${1:-9}
 release=$source_dir/build/release
 [ -x "$release/bin/cdmenu" ] || { echo "disc_start: build the release programs first (./demo)" >&2; exit 1; }
 
-"$source_dir/scripts/make-disc-image" --programs "$release/bin" --label DURMASK --plain \
-  "$source_dir/samples/disc" "$e2e_work/durmask.iso" > /dev/null
+base=${CDMENU_DISC_BASE_BUILD:-$source_dir/build/disc-base}
+if [ -f "$base/bundle/cdmenu" ]; then programs=(--base "$base"); else programs=(--programs "$release/bin"); fi
+"$source_dir/scripts/make-disc-image" "${programs[@]}" --label DURMASK --plain \
+  "$source_dir/samples/disc" "$e2e_work/durmask.iso"
 (cd "$release" && cpack -G DEB -B "$e2e_work/deb") > "$e2e_work/cpack.log" 2>&1 || { cat "$e2e_work/cpack.log" >&2; exit 1; }
 dpkg-deb -x "$e2e_work"/deb/cdmenu_*.deb "$e2e_work/package"
 disc=$e2e_work/disc
@@ -43,14 +54,42 @@ fi
 start_x 800x600
 make_prefix "c:$e2e_work/c" "d:$disc:cdrom"
 
+# Each suite's root, with the image mounted in it at /media/cdrom and a drive map of
+# its own; in_root SUITE runs the disc's autorun.sh there, with the root's
+# environment alone.
+declare -A root_of=()
+for suite in "${suites[@]}"; do
+  r=$("$source_dir/scripts/make-pristine-root" "$suite")
+  root_of[$suite]=$r
+  mkdir -p "$r/proc" "$r/media/cdrom" "$r/tmp/disc-start/prefix/dosdevices" "$r/tmp/disc-start/c"
+  mount -t proc proc "$r/proc" && on_exit "umount '$r/proc'"
+  mount --rbind /dev "$r/dev" && mount --make-rslave "$r/dev" && on_exit "umount -R '$r/dev'"
+  if mount -t iso9660 -o ro,loop,map=normal "$e2e_work/durmask.iso" "$r/media/cdrom" 2> /dev/null; then
+    on_exit "umount '$r/media/cdrom'"
+  else
+    fuseiso -n "$e2e_work/durmask.iso" "$r/media/cdrom" -o ro,kernel_cache && on_exit "fusermount -u '$r/media/cdrom'"
+  fi
+  on_exit "rm -rf '$r/tmp/disc-start'"
+  ln -sfn ../../c "$r/tmp/disc-start/prefix/dosdevices/c:"
+  ln -sfn /media/cdrom "$r/tmp/disc-start/prefix/dosdevices/d:"
+  printf 'WINE REGISTRY Version 2\n\n[Software\\\\Wine\\\\Drives] 1700000000\n"d:"="cdrom"\n' > "$r/tmp/disc-start/prefix/system.reg"
+done
+in_root() {
+  exec chroot "${root_of[$1]}" env -i HOME=/root PATH=/usr/bin:/bin LANG=C.UTF-8 DISPLAY="$DISPLAY" \
+    WINEPREFIX=/tmp/disc-start/prefix sh /media/cdrom/autorun.sh
+}
+declare -A root_times=()
+
 disc_times=() package_times=() copy_times=()
 time_to_window sh "$disc/autorun.sh" > /dev/null  # the warm-up runs fill the caches
 time_to_window "$e2e_work/package/usr/bin/cdmenu" "$disc" > /dev/null
 [ -z "$copy" ] || time_to_window sh "$copy/autorun.sh" > /dev/null
+for suite in "${suites[@]}"; do time_to_window in_root "$suite" > /dev/null; done
 for _ in $(seq "$runs"); do
   disc_times+=("$(time_to_window sh "$disc/autorun.sh")")
   package_times+=("$(time_to_window "$e2e_work/package/usr/bin/cdmenu" "$disc")")
   [ -z "$copy" ] || copy_times+=("$(time_to_window sh "$copy/autorun.sh")")
+  for suite in "${suites[@]}"; do root_times[$suite]+="$(time_to_window in_root "$suite") "; done
 done
 disc_median=$(printf '%s\n' "${disc_times[@]}" | median)
 package_median=$(printf '%s\n' "${package_times[@]}" | median)
@@ -63,5 +102,10 @@ if [ -n "$copy" ]; then
   echo "                                                     ${copy_times[*]} ms, median $copy_median ms"
   awk -v d="$copy_median" -v p="$package_median" 'BEGIN { printf "those files / package: %.2fx\n", d / p }'
 fi
+for suite in "${suites[@]}"; do
+  root_median=$(printf '%s\n' ${root_times[$suite]} | median)
+  printf 'from the disc in a pristine %s root:%*s%s ms, median %s ms\n' "$suite" $((18 - ${#suite})) '' "${root_times[$suite]% }" "$root_median"
+  awk -v d="$root_median" -v p="$package_median" -v s="$suite" 'BEGIN { printf "%s root / package: %.2fx\n", s, d / p }'
+done
 size=$(du -s --apparent-size --block-size=1 "$disc/linux" | cut -f1)
 awk -v s="$size" 'BEGIN { printf "the disc'"'"'s linux folder: %.1f MB\n", s / 1000000 }'

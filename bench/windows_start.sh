@@ -1,9 +1,10 @@
 #!/bin/bash
+# Usage: bench/windows_start.sh [RUNS]
+#
 # The Windows menu's start under wine64 against the Linux program's: the time from
 # starting the program to its menu window on the screen, on the sample disc, in
-# medians of interleaved runs on a private X display.
-#
-#   bench/windows_start.sh [RUNS]     (default 9; needs build/release and build/windows)
+# medians of RUNS (default 9) interleaved runs on a private X display. Needs
+# build/release and build/windows.
 #
 # Three kinds of start, one of each a round: the Linux cdmenu (the release build);
 # cdmenu.exe (stripped, as on a disc) when no Wine session runs, so Wine starts its
@@ -12,10 +13,14 @@
 # kept), as for a program started after others. Warm file caches for all.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
+. "$source_dir/scripts/lib/command-line.sh"
+operands 0 1 "$@"
+runs=${1:-9}
+# lib.sh reads the command line of a test script, which takes no arguments.
+set --
 export CDMENU_SOURCE_DIR=$source_dir
 . "$source_dir/tests/e2e/lib.sh"
 . "$source_dir/bench/startlib.sh"
-runs=${1:-9}
 release=$source_dir/build/release/bin
 windows=${CDMENU_WINDOWS_BUILD:-$source_dir/build/windows}/bin
 [ -x "$release/cdmenu" ] || { echo "windows_start: build the release programs first (./demo)" >&2; exit 1; }

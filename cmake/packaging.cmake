@@ -37,10 +37,12 @@ foreach(size 16 22 24 32 48 64 128 256)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
-# Man pages carry the version and are installed compressed, as Debian keeps them.
+# Man pages are installed compressed, as Debian keeps them. Their footers name the
+# release and its date, as the source tree shows them too (the package test checks
+# the version against the programs'); the copy makes an edit configure anew.
 find_program(GZIP gzip REQUIRED)
 foreach(program ${installed_programs})
-  configure_file(${packaging}/man/${program}.1 ${CMAKE_BINARY_DIR}/man/${program}.1 @ONLY)
+  configure_file(${packaging}/man/${program}.1 ${CMAKE_BINARY_DIR}/man/${program}.1 COPYONLY)
   execute_process(COMMAND ${GZIP} -9nc ${CMAKE_BINARY_DIR}/man/${program}.1
                   OUTPUT_FILE ${CMAKE_BINARY_DIR}/man/${program}.1.gz COMMAND_ERROR_IS_FATAL ANY)
   install(FILES ${CMAKE_BINARY_DIR}/man/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

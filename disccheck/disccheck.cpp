@@ -93,6 +93,9 @@ std::vector<Finding> ImageNotes(const fs::path& path, const DiscImage& image) {
   for (const std::string& skipped : image.Skipped())
     out.push_back({Area::Files, Severity::Note, "image-entry-skipped", name, 0, "", "", skipped,
                    "a link or special file, not a file: not checked"});
+  for (const std::string& outside : image.Outside())
+    out.push_back({Area::Files, Severity::Warning, "image-name-outside", name, 0, "", "", outside,
+                   "a name that leads out of the disc: not unpacked, not checked"});
   return out;
 }
 

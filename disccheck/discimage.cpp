@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 namespace disccheck {
@@ -20,15 +21,15 @@ struct ArchiveCloser {
   void operator()(archive* a) const { archive_read_free(a); }
 };
 
-// A path inside the image as a relative host path; empty when it would leave the
-// folder it is unpacked into.
-fs::path SafeRelative(const char* name) {
-  if (!name || !*name) return {};
+// A path inside the image as a relative host path (empty for the image's root);
+// nothing when it would leave the folder it is unpacked into.
+std::optional<fs::path> SafeRelative(const char* name) {
+  if (!name || !*name) return fs::path();
   fs::path path(name);
-  if (path.is_absolute()) return {};
+  if (path.is_absolute()) return std::nullopt;
   fs::path out;
   for (const auto& part : path) {
-    if (part == "..") return {};
+    if (part == "..") return std::nullopt;
     if (part.empty() || part == ".") continue;
     out /= part;
   }
@@ -98,11 +99,13 @@ bool DiscImage::Unpack(const fs::path& image, const std::function<void(const std
     rockRidge_ = rockRidge_ || std::strstr(archive_format_name(reader.get()), "Rockridge") != nullptr;
     const char* name = archive_entry_pathname_utf8(entry);
     if (!name) name = archive_entry_pathname(entry);
-    fs::path relative = SafeRelative(name);
-    if (relative.empty()) {
-      if (name && std::strcmp(name, ".") != 0 && std::strcmp(name, "./") != 0) skipped_.push_back(name);
+    std::optional<fs::path> safe = SafeRelative(name);
+    if (!safe) {
+      outside_.push_back(name);
       continue;
     }
+    const fs::path& relative = *safe;
+    if (relative.empty()) continue;
     const auto type = archive_entry_filetype(entry);
     if (type == AE_IFDIR) {
       fs::create_directories(root / relative, error);

@@ -41,6 +41,9 @@ public:
   bool PlainNames() const { return !rockRidge_ && !volume_.joliet; }
   // Entries of the image that are not unpacked (links, devices), as named there.
   const std::vector<std::string>& Skipped() const { return skipped_; }
+  // Entries whose names would lead out of the folder they are unpacked into (an
+  // absolute name, or one with a ".." part), as named there: not unpacked.
+  const std::vector<std::string>& Outside() const { return outside_; }
 
 private:
   bool Unpack(const std::filesystem::path& image, const std::function<void(const std::string&)>& progress);
@@ -48,7 +51,7 @@ private:
   QTemporaryDir folder_;
   IsoVolume volume_;
   bool rockRidge_ = false;
-  std::vector<std::string> skipped_;
+  std::vector<std::string> skipped_, outside_;
   bool ready_ = false;
   std::string error_;
 };

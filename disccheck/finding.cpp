@@ -49,8 +49,14 @@ std::vector<Finding> ReportOrder(std::vector<Finding> findings) {
 }
 
 std::string FindingText(const Finding& f) {
-  std::string text;
-  if (!f.file.empty()) text += f.file + (f.line > 0 ? ":" + std::to_string(f.line) : std::string()) + ": ";
+  std::string text = f.file;
+  if (!text.empty()) {
+    if (f.line > 0) {
+      text += ':';
+      text += std::to_string(f.line);
+    }
+    text += ": ";
+  }
   std::string subject;
   if (!f.section.empty()) subject = "[" + f.section + "]";
   if (!f.key.empty()) subject += (subject.empty() ? "" : " ") + f.key;

@@ -60,7 +60,12 @@ std::string JsonReport(const std::vector<Finding>& findings, const std::string& 
 int ExitStatus(const std::vector<Finding>& findings);
 
 // Text in double quotes, as findings quote what the disc holds and the menu shows.
-inline std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+inline std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
 
 // The same for a value of any length: UTF-8 text past kQuotedCharacters characters
 // is cut, and its length told ("\"000000...\" (1102 characters)").

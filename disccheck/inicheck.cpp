@@ -5,6 +5,7 @@
 
 #include "cdmenu/config/keys.h"
 #include "cdmenu/config/values.h"
+#include "cdmenu/design/qtvalues.h"
 #include "disccheck/nearmiss.h"
 #include "platform/casefold.h"
 #include "platform/text_encoding.h"

@@ -10,8 +10,9 @@
 #include <cstdio>
 
 #include "cdmenu/config/buttons.h"
-#include "cdmenu/config/designfont.h"
 #include "cdmenu/config/values.h"
+#include "cdmenu/design/designfont.h"
+#include "cdmenu/design/qtvalues.h"
 #include "cdmenu/jpeg/jpegimage.h"
 #include "cdmenu/menu/colorpanel.h"
 #include "cdmenu/menu/mainform.h"

@@ -1,21 +1,15 @@
 // disccheck: tells a disc author what the menu, the installer and the launcher
 // will make of a disc folder.
 #include <QApplication>
-#include <QCommandLineParser>
-#include <QRegularExpression>
-#include <cstdio>
 #include <iostream>
-#include <optional>
 
+#include "disccheck/commandline.h"
 #include "disccheck/disccheck.h"
 #include "platform/console.h"
 #include "platform/fonts.h"
 #include "platform/locale.h"
 
 namespace {
-
-// Exit status when the disc could not be checked at all (errors found are 2).
-constexpr int kCannotCheck = 3;
 
 // Qt's own notes (a missing runtime folder and the like) are no business of the
 // disc's author; only its critical messages get through.
@@ -25,15 +19,7 @@ void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message) 
 
 int Fail(const std::string& message) {
   std::cerr << "disccheck: " << message << "\n";
-  return kCannotCheck;
-}
-
-// "1024x768" (or with "X" or "×"): a screen's width and height in pixels.
-std::optional<disccheck::ScreenSize> ParseScreen(const QString& text) {
-  static const QRegularExpression form(QStringLiteral("^([1-9][0-9]{0,5})[xX\u00d7]([1-9][0-9]{0,5})$"));
-  auto match = form.match(text);
-  if (!match.hasMatch()) return std::nullopt;
-  return disccheck::ScreenSize{match.captured(1).toInt(), match.captured(2).toInt()};
+  return disccheck::kCannotCheck;
 }
 
 } // namespace
@@ -42,72 +28,24 @@ int main(int argc, char** argv) {
   // A command-line tool: the menu is built and drawn without a display.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QuietQt);
-  QApplication app(argc, argv);
+  QApplication app(argc, argv);  // takes Qt's own options out of the arguments
   platform::UseUtf8CharacterLocale();
-  QApplication::setApplicationName("disccheck");
-  QApplication::setApplicationVersion(DISCCHECK_VERSION);
 
-  QCommandLineParser parser;
-  parser.setApplicationDescription(
-      "Checks a game disc laid out for cdmenu and dxcheck, a disc folder or an ISO 9660 image of one, and tells "
-      "everything the menu, the installer and the launcher would silently forgive or fail on.\n\n"
-      "Exit status: 0 when nothing is worse than a note, 1 with warnings, 2 with errors, 3 when the disc could "
-      "not be checked or the command line cannot be used.");
-  parser.addHelpOption();
-  parser.addVersionOption();
-  parser.addPositionalArgument("DISC", "the disc's folder, holding Install.Ini, or an ISO 9660 image of the disc "
-                                       "(default: the current folder)",
-                               "[DISC]");
-  QCommandLineOption json("json", "Print the findings as JSON.");
-  QCommandLineOption preview("preview", "Also save the menu as the player will see it.", "OUT.png");
-  QCommandLineOption hover("hover", "With --preview: the button under the pointer (Install, Nfo, Diz or Quit).",
-                           "BUTTON");
-  QCommandLineOption screen("screen", "The smallest screen the disc is meant for (default: 1024x768); a larger "
-                                      "window is a warning.",
-                            "WxH");
-  QCommandLineOption decodeLimit("decode-limit", "A picture that takes longer to decode on this machine is a "
-                                                 "warning (default: 1000 ms).",
-                                 "MS");
-  QCommandLineOption timings("timings", "Also tell what was measured on this machine: decoding time and memory.");
-  parser.addOptions({json, preview, hover, screen, decodeLimit, timings});
+  const disccheck::CommandLine line = disccheck::ReadCommandLine(startup::Arguments(argc, argv));
+  if (!line.text.empty()) return startup::Finish(stdout, line.text, 0);
+  if (!line.error.empty()) return startup::Finish(stderr, line.error, disccheck::kCannotCheck);
+  platform::AddDesignFontFiles();  // the menu's own, as the menu loads them
 
-  // A command line that cannot be used is told apart from a disc with errors;
-  // one that can goes on to Qt's own handling of --help, --help-all and --version.
-  if (!parser.parse(QApplication::arguments())) return Fail(parser.errorText().toStdString() + " See --help.");
-  parser.process(app);
-  platform::AddDesignFontFiles();  // the menu's own, as the menu loads them (after --help
-                                   // and --version, which end the program at once)
-
-  const QStringList discs = parser.positionalArguments();
-  if (discs.size() > 1) return Fail("give one disc (see --help)");
-  disccheck::CheckOptions options;
-  options.previewPath = parser.value(preview).toStdString();
-  options.hover = parser.value(hover).toStdString();
-  options.timings = parser.isSet(timings);
-  if (parser.isSet(hover) && options.previewPath.empty()) return Fail("--hover goes with --preview");
-  if (parser.isSet(hover) && !disccheck::IsButtonName(options.hover))
-    return Fail("--hover takes Install, Nfo, Diz or Quit");
-  if (parser.isSet(screen)) {
-    auto size = ParseScreen(parser.value(screen));
-    if (!size) return Fail("--screen takes a width and a height in pixels, such as 1024x768");
-    options.screen = *size;
-  }
-  if (parser.isSet(decodeLimit)) {
-    bool ok = false;
-    int limit = parser.value(decodeLimit).toInt(&ok);
-    if (!ok || limit < 1) return Fail("--decode-limit takes a number of milliseconds, such as 1000");
-    options.decodeLimitMs = limit;
-  }
-
+  disccheck::CheckOptions options = line.request.options;
   const bool terminal = platform::StandardErrorIsTerminal();
   if (terminal)
-    options.progress = [](const std::string& line) { std::cerr << "\r" << line << "\033[K" << std::flush; };
-  std::string disc = discs.isEmpty() ? "." : discs.front().toStdString();
+    options.progress = [](const std::string& text) { std::cerr << "\r" << text << "\033[K" << std::flush; };
+  const std::string& disc = line.request.disc;
   disccheck::CheckResult result = disccheck::CheckDisc(disc, options);
   if (terminal) std::cerr << "\r\033[K" << std::flush;
 
   if (!result.error.empty() && result.findings.empty()) return Fail(result.error);
-  if (parser.isSet(json))
+  if (line.request.json)
     std::cout << disccheck::JsonReport(result.findings, disc);
   else
     std::cout << disccheck::TextReport(result.findings);

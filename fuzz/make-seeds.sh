@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
+# Usage: fuzz/make-seeds.sh
+#
 # Builds the seed corpora of the fuzz targets from small valid files: the sample
 # disc, the picture fixtures, and a few hand-written profiles.
 set -euo pipefail
+. "$(dirname "$0")/../scripts/lib/command-line.sh"
+operands 0 0 "$@"
 cd "$(dirname "$0")"
 rm -rf seeds && mkdir -p seeds/profile seeds/cursor seeds/jpeg seeds/membername
 cp ../samples/disc/Install.Ini seeds/profile/sample.ini

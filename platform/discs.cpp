@@ -3,11 +3,19 @@
 #include "platform/discs.h"
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
 
 #include "platform/discs_internal.h"
 #include "platform/drives.h"
 
 namespace platform {
+namespace {
+
+std::mutex hookMutex;
+MountTableHook mountTableHook;
+
+} // namespace
 
 std::vector<std::string> DiscMountFolders() {
   std::vector<std::string> folders;
@@ -24,6 +32,25 @@ std::vector<std::string> DiscMountFolders() {
   }
   for (std::string& folder : MountPlaceFolders()) add(std::move(folder));
   return folders;
+}
+
+std::string MountTable() {
+  MountTableHook hook;
+  {
+    std::lock_guard lock(hookMutex);
+    hook = mountTableHook;
+  }
+  return hook ? hook() : SystemMountTable();
+}
+
+MountTableHook SetMountTableHook(MountTableHook hook) {
+  MountTableHook previous;
+  {
+    std::lock_guard lock(hookMutex);
+    previous = std::exchange(mountTableHook, std::move(hook));
+  }
+  ReloadDriveMap();
+  return previous;
 }
 
 } // namespace platform

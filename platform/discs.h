@@ -6,11 +6,24 @@
 // The desktop's mount places are $CDMENU_MOUNT_ROOTS (folders separated by ':')
 // when it is set, else /media/$USER and /run/media/$USER, where udisks mounts a
 // user's media.
+//
+// MountTable() is the system's list of mounted file systems, which the drive map
+// takes its removable, optical and network media from: the text of /proc/mounts on
+// Linux; empty on Windows, where every disc is a drive of its own.
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace platform {
 
 std::vector<std::string> DiscMountFolders();
+
+std::string MountTable();
+
+// Seam for tests: replaces the system's mount table (a drive map of a test's own
+// gets a mount table of its own); returns the previous hook. An empty hook reads
+// the system's again. The drive map is read anew either way.
+using MountTableHook = std::function<std::string()>;
+MountTableHook SetMountTableHook(MountTableHook hook);
 
 } // namespace platform

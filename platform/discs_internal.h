@@ -9,4 +9,7 @@ namespace platform {
 // Windows, where every disc is a drive.
 std::vector<std::string> MountPlaceFolders();
 
+// The system's own mount table (discs.h).
+std::string SystemMountTable();
+
 } // namespace platform

@@ -1,4 +1,5 @@
-// The desktop's mount places on Linux: the folders udisks mounts a user's media in.
+// The desktop's mount places on Linux: the folders udisks mounts a user's media in;
+// and the system's mount table.
 #include "platform/discs_internal.h"
 
 #include <pwd.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/hostfiles_internal.h"
 #include "platform/paths.h"
 
 namespace fs = std::filesystem;
@@ -49,6 +51,11 @@ std::vector<std::string> FoldersIn(const std::string& root) {
 }
 
 } // namespace
+
+std::string SystemMountTable() {
+  auto bytes = ReadWholeHostFile("/proc/mounts");
+  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
 
 std::vector<std::string> MountPlaceFolders() {
   std::vector<std::string> folders;

@@ -1,5 +1,6 @@
-// Free-space figures in GetDiskFreeSpaceA's form, and the flush's seam, the same
-// on every system.
+// Free space in GetDiskFreeSpaceA's form, and the flush of what a run wrote, the
+// same on every system: the figures from a host file system's blocks, and the
+// test seams in front of the measurement and of the flush.
 #include "platform/disk.h"
 
 #include <algorithm>
@@ -10,6 +11,20 @@
 #include "platform/disk_internal.h"
 
 namespace platform {
+namespace {
+
+std::mutex hookMutex;
+DiskFreeSpaceHook& Hook() {
+  static DiskFreeSpaceHook hook;
+  return hook;
+}
+FlushToDiskHook& FlushHook() {
+  static FlushToDiskHook hook;
+  return hook;
+}
+
+} // namespace
+
 
 DiskFreeSpace DiskFreeSpaceFromBlocks(std::uint64_t blockSize, std::uint64_t freeBlocks,
                                       std::uint64_t totalBlocks) {
@@ -31,27 +46,32 @@ DiskFreeSpace DiskFreeSpaceFromBlocks(std::uint64_t blockSize, std::uint64_t fre
   return space;
 }
 
-namespace {
-
-std::mutex flushHookMutex;
-FlushToDiskHook& FlushHook() {
-  static FlushToDiskHook hook;
-  return hook;
+std::optional<DiskFreeSpace> GetDiskFreeSpace(std::string_view rootPath) {
+  DiskFreeSpaceHook hook;
+  {
+    std::lock_guard lock(hookMutex);
+    hook = Hook();
+  }
+  if (hook) return hook(rootPath);
+  return MeasureDiskFreeSpace(rootPath);
 }
 
-} // namespace
+DiskFreeSpaceHook SetDiskFreeSpaceHook(DiskFreeSpaceHook hook) {
+  std::lock_guard lock(hookMutex);
+  return std::exchange(Hook(), std::move(hook));
+}
 
 bool FlushToDisk(const std::string& hostFolder, const std::vector<std::string>& files) {
   FlushToDiskHook hook;
   {
-    std::lock_guard lock(flushHookMutex);
+    std::lock_guard lock(hookMutex);
     hook = FlushHook();
   }
   return hook ? hook(hostFolder, files) : FlushWrittenFiles(hostFolder, files);
 }
 
 FlushToDiskHook SetFlushToDiskHook(FlushToDiskHook hook) {
-  std::lock_guard lock(flushHookMutex);
+  std::lock_guard lock(hookMutex);
   return std::exchange(FlushHook(), std::move(hook));
 }
 

@@ -1,11 +1,9 @@
 #include "platform/disk.h"
 
 #include <fcntl.h>
-#include <mutex>
 #include <string>
 #include <sys/statvfs.h>
 #include <unistd.h>
-#include <utility>
 
 #include "platform/disk_internal.h"
 #include "platform/drives.h"
@@ -14,12 +12,6 @@
 
 namespace platform {
 namespace {
-
-std::mutex hookMutex;
-DiskFreeSpaceHook& Hook() {
-  static DiskFreeSpaceHook hook;
-  return hook;
-}
 
 // The host folder to measure: the drive's folder for a root, the folder itself
 // for a deeper path. Empty when there is nothing to measure.
@@ -36,13 +28,7 @@ std::string HostFolderToMeasure(std::string_view rootPath) {
 
 } // namespace
 
-std::optional<DiskFreeSpace> GetDiskFreeSpace(std::string_view rootPath) {
-  DiskFreeSpaceHook hook;
-  {
-    std::lock_guard lock(hookMutex);
-    hook = Hook();
-  }
-  if (hook) return hook(rootPath);
+std::optional<DiskFreeSpace> MeasureDiskFreeSpace(std::string_view rootPath) {
   std::string folder = HostFolderToMeasure(rootPath);
   if (folder.empty()) return std::nullopt;
   struct statvfs st;
@@ -60,9 +46,5 @@ bool FlushWrittenFiles(const std::string& hostFolder, const std::vector<std::str
   return flushed;
 }
 
-DiskFreeSpaceHook SetDiskFreeSpaceHook(DiskFreeSpaceHook hook) {
-  std::lock_guard lock(hookMutex);
-  return std::exchange(Hook(), std::move(hook));
-}
 
 } // namespace platform

@@ -1,11 +1,9 @@
 // Free space by GetDiskFreeSpaceEx, in GetDiskFreeSpaceA's form: the system's own
 // GetDiskFreeSpace cuts the counts of a large disk, so the counts are made from the
-// byte figures and the cluster size instead.
+// byte figures and the cluster size instead. The flush by FlushFileBuffers.
 #include "platform/disk.h"
 
-#include <mutex>
 #include <string>
-#include <utility>
 
 #include "platform/disk_internal.h"
 #include "platform/files.h"
@@ -14,23 +12,7 @@
 #include "platform/windows_internal.h"
 
 namespace platform {
-namespace {
-
-std::mutex hookMutex;
-DiskFreeSpaceHook& Hook() {
-  static DiskFreeSpaceHook hook;
-  return hook;
-}
-
-} // namespace
-
-std::optional<DiskFreeSpace> GetDiskFreeSpace(std::string_view rootPath) {
-  DiskFreeSpaceHook hook;
-  {
-    std::lock_guard lock(hookMutex);
-    hook = Hook();
-  }
-  if (hook) return hook(rootPath);
+std::optional<DiskFreeSpace> MeasureDiskFreeSpace(std::string_view rootPath) {
   if (rootPath.size() < 2 || rootPath[1] != ':') return std::nullopt;
   std::string host = HostPath(rootPath);
   if (host.empty() || !DirectoryExists(rootPath)) return std::nullopt;
@@ -108,11 +90,6 @@ bool FlushWrittenFiles(const std::string& hostFolder, const std::vector<std::str
   bool flushed = true;
   for (std::size_t i = 0; i < files.size(); ++i) flushed = FlushFile(Wide(files[i]), i + 1 == files.size()) && flushed;
   return flushed;
-}
-
-DiskFreeSpaceHook SetDiskFreeSpaceHook(DiskFreeSpaceHook hook) {
-  std::lock_guard lock(hookMutex);
-  return std::exchange(Hook(), std::move(hook));
 }
 
 } // namespace platform

@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <utility>
 
 #include "platform/casefold.h"
+#include "platform/discs.h"
 #include "platform/drivemap_internal.h"
 #include "platform/hostfiles_internal.h"
 #include "platform/registry.h"
@@ -111,6 +113,12 @@ void AddMountedMedia(DriveMap& map, const std::vector<MountedMedium>& media,
   }
 }
 
+// A drive on a folder of the host, as a hard disk (until system.reg says otherwise).
+void MapFixedDrive(DriveMap& map, int index, std::string folder) {
+  map.folders[index] = std::move(folder);
+  map.types[index] = DRIVE_FIXED;
+}
+
 DriveMap ReadPrefix(const fs::path& prefix, std::string_view procMounts) {
   DriveMap map;
   map.prefix = prefix.string();
@@ -132,8 +140,7 @@ DriveMap ReadPrefix(const fs::path& prefix, std::string_view procMounts) {
       deviceOfLetter[index] = folder;
       continue;
     }
-    map.folders[index] = folder;
-    map.types[index] = DRIVE_FIXED;
+    MapFixedDrive(map, index, std::move(folder));
   }
   ReadDriveTypes(prefix / "system.reg", map);
   AddMountedMedia(map, MountedMedia(procMounts), deviceOfLetter);
@@ -143,17 +150,10 @@ DriveMap ReadPrefix(const fs::path& prefix, std::string_view procMounts) {
 // Without a prefix: C: a folder of our own, Z: root, and the mounted media from D: on.
 DriveMap ReadHostMounts(std::string_view procMounts) {
   DriveMap map;
-  map.folders[2] = OwnDriveC();
-  map.types[2] = DRIVE_FIXED;
-  map.folders[25] = "/";
-  map.types[25] = DRIVE_FIXED;
+  MapFixedDrive(map, 2, OwnDriveC());
+  MapFixedDrive(map, 25, "/");
   AddMountedMedia(map, MountedMedia(procMounts), {});
   return map;
-}
-
-std::string ProcMounts() {
-  auto bytes = ReadWholeHostFile("/proc/mounts");
-  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
 } // namespace
@@ -205,7 +205,7 @@ std::shared_ptr<const DriveMap> CurrentDriveMap() {
   }
   std::lock_guard lock(mapMutex);
   if (!currentMap || key != currentKey) {
-    currentMap = std::make_shared<DriveMap>(MakeDriveMap(PrefixFolderFromEnvironment(), ProcMounts()));
+    currentMap = std::make_shared<DriveMap>(MakeDriveMap(PrefixFolderFromEnvironment(), MountTable()));
     currentKey = key;
   }
   return currentMap;

@@ -1,4 +1,5 @@
-// The parts of the file service that are the same on every system.
+// Files and folders by Windows path, the same on every system: what is built on
+// the system's attributes and its reads, and the tree's listing with a deadline.
 #include "platform/files.h"
 
 #include <condition_variable>
@@ -69,6 +70,20 @@ Helpers& SharedHelpers() {
 }
 
 } // namespace
+
+std::optional<std::vector<char>> ReadWholeFile(std::string_view windowsPath) {
+  return ReadWholeFile(OpenFile(windowsPath));
+}
+
+bool FileExists(std::string_view windowsPath) {
+  std::uint32_t a = GetFileAttributes(windowsPath);
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool DirectoryExists(std::string_view windowsPath) {
+  std::uint32_t a = GetFileAttributes(windowsPath);
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
 
 std::optional<std::vector<FindData>> FindFolders(std::string_view windowsFolder, std::chrono::milliseconds limit,
                                                  const std::function<void()>& waiting) {

@@ -196,10 +196,6 @@ std::optional<std::vector<char>> ReadWholeFile(const FileHandle& file) {
   return data;
 }
 
-std::optional<std::vector<char>> ReadWholeFile(std::string_view windowsPath) {
-  return ReadWholeFile(OpenFile(windowsPath));
-}
-
 std::optional<std::uint64_t> FileSize(const FileHandle& file) {
   struct stat st;
   if (!file.IsOpen() || ::fstat(static_cast<int>(file.Native()), &st) != 0) return std::nullopt;
@@ -225,16 +221,6 @@ std::optional<std::vector<char>> ReadWholeHostFile(const std::string& hostPath) 
 
 std::size_t ReadHostFilePrefix(const std::string& hostPath, char* buffer, std::size_t size) {
   return ReadFileAt(OpenHostFile(hostPath), 0, buffer, size);
-}
-
-bool FileExists(std::string_view windowsPath) {
-  std::uint32_t a = GetFileAttributes(windowsPath);
-  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool DirectoryExists(std::string_view windowsPath) {
-  std::uint32_t a = GetFileAttributes(windowsPath);
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 } // namespace platform

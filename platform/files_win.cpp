@@ -125,10 +125,6 @@ std::optional<std::vector<char>> ReadWholeFile(const FileHandle& file) {
   return data;
 }
 
-std::optional<std::vector<char>> ReadWholeFile(std::string_view windowsPath) {
-  return ReadWholeFile(OpenFile(windowsPath));
-}
-
 std::optional<std::uint64_t> FileSize(const FileHandle& file) {
   LARGE_INTEGER size{};
   if (!file.IsOpen() || !GetFileSizeEx(AsHandle(file.Native()), &size)) return std::nullopt;
@@ -149,16 +145,6 @@ std::size_t ReadFileAt(const FileHandle& file, std::uint64_t offset, void* buffe
     used += got;
   }
   return used;
-}
-
-bool FileExists(std::string_view windowsPath) {
-  std::uint32_t a = GetFileAttributes(windowsPath);
-  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool DirectoryExists(std::string_view windowsPath) {
-  std::uint32_t a = GetFileAttributes(windowsPath);
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 } // namespace platform

@@ -39,12 +39,6 @@ struct MessageBoxCall {
 int MessageBox(QWidget* owner, const std::string& text, const std::string& caption,
                unsigned flags);
 
-// Window hints of a fixed-size dialog: a title bar with a close box where
-// `closable`, no minimise or maximise box. Set before the dialog is shown; a dialog
-// with an owner stays above it. A window manager that minimises the dialog all the
-// same (some ignore the hint) sees it come back at once, with its owners.
-void SetFixedDialogHints(QWidget* dialog, bool closable);
-
 // The standard error box for an exception that escapes a handler: the text and a
 // full stop (unless it ends in one already), the application's title as caption
 // (the program file's name without extension, first letter capital, the rest

@@ -10,10 +10,11 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <algorithm>
 #include <mutex>
 #include <vector>
+
+#include "platform/window.h"
 
 namespace platform {
 namespace {
@@ -123,48 +124,7 @@ int ShowReal(const MessageBoxCall& call) {
   return choices.back().result;
 }
 
-// Brings a fixed dialog back at once when a window manager minimises it (one
-// that shows a minimise box all the same, or minimises through its menu): the
-// dialog has no minimise box, and hidden with its owner it would leave the player
-// without a window. Its owners, minimised with it, come back first.
-constexpr const char* kRefusesMinimise = "cdmenuRefusesMinimise";
-
-class RefuseMinimise : public QObject {
-public:
-  explicit RefuseMinimise(QWidget* dialog) : QObject(dialog), dialog_(dialog) { dialog->installEventFilter(this); }
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == dialog_ && event->type() == QEvent::WindowStateChange && dialog_->isMinimized())
-      QTimer::singleShot(0, this, [this] { Restore(); });
-    return false;
-  }
-
-private:
-  void Restore() {
-    std::vector<QWidget*> chain;  // the dialog, then its owners
-    for (QWidget* w = dialog_; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
-      chain.push_back(w);
-    for (auto w = chain.rbegin(); w != chain.rend(); ++w)
-      if ((*w)->isMinimized()) (*w)->setWindowState((*w)->windowState() & ~Qt::WindowMinimized);
-    dialog_->raise();
-    dialog_->activateWindow();
-  }
-
-  QWidget* dialog_;
-};
-
 } // namespace
-
-void SetFixedDialogHints(QWidget* dialog, bool closable) {
-  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-  if (closable) flags |= Qt::WindowCloseButtonHint;
-  dialog->setWindowFlags(flags);
-  if (!dialog->property(kRefusesMinimise).toBool()) {
-    dialog->setProperty(kRefusesMinimise, true);
-    new RefuseMinimise(dialog);
-  }
-}
 
 int MessageBox(QWidget* owner, const std::string& text, const std::string& caption, unsigned flags) {
   MessageBoxHook current;

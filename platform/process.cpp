@@ -1,8 +1,41 @@
 // The parts of program starting that are the same on every system: Windows
-// command-line splitting and the wineboot arguments of a restart request.
+// command-line splitting, the program token, the wineboot arguments of a restart
+// request, and the test seams in front of the system's own starts.
 #include "platform/process.h"
 
+#include <mutex>
+#include <utility>
+
+#include "platform/process_internal.h"
+
 namespace platform {
+namespace {
+
+std::mutex hookMutex;
+LaunchHook launchHook;
+RestartHook restartHook;
+
+} // namespace
+
+std::string ProgramToken(std::string_view commandLine, std::string_view& rest) {
+  size_t i = commandLine.find_first_not_of(" \t");
+  if (i == std::string_view::npos) i = commandLine.size();
+  std::string token;
+  if (i < commandLine.size() && commandLine[i] == '"') {
+    size_t close = commandLine.find('"', i + 1);
+    if (close == std::string_view::npos) close = commandLine.size();
+    token = std::string(commandLine.substr(i + 1, close - i - 1));
+    i = close == commandLine.size() ? close : close + 1;
+  } else {
+    size_t end = commandLine.find_first_of(" \t", i);
+    if (end == std::string_view::npos) end = commandLine.size();
+    token = std::string(commandLine.substr(i, end - i));
+    i = end;
+  }
+  if (i < commandLine.size() && (commandLine[i] == ' ' || commandLine[i] == '\t')) ++i;
+  rest = commandLine.substr(i);
+  return token;
+}
 
 std::vector<std::string> SplitCommandLine(std::string_view s) {
   std::vector<std::string> args;
@@ -52,6 +85,31 @@ std::vector<std::string> WinebootArguments(unsigned flags) {
   }
   if (!(flags & EWX_REBOOT)) arguments.push_back("--shutdown");
   return arguments;
+}
+
+LaunchHook CurrentLaunchHook() {
+  std::lock_guard lock(hookMutex);
+  return launchHook;
+}
+
+bool ExitWindowsEx(unsigned flags, unsigned reason) {
+  RestartHook hook;
+  {
+    std::lock_guard lock(hookMutex);
+    hook = restartHook;
+  }
+  if (hook) return hook(flags);
+  return EndSession(flags, reason);
+}
+
+LaunchHook SetLaunchHook(LaunchHook hook) {
+  std::lock_guard lock(hookMutex);
+  return std::exchange(launchHook, std::move(hook));
+}
+
+RestartHook SetRestartHook(RestartHook hook) {
+  std::lock_guard lock(hookMutex);
+  return std::exchange(restartHook, std::move(hook));
 }
 
 } // namespace platform

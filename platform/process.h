@@ -64,10 +64,6 @@ LaunchHook SetLaunchHook(LaunchHook hook);
 using RestartHook = std::function<bool(unsigned flags)>;
 RestartHook SetRestartHook(RestartHook hook);
 
-// Host path of a program found on PATH by its name, first as written, then
-// ignoring letter case; empty when there is none.
-std::string FindProgramOnPath(std::string_view name);
-
 // Splits a command line by the rules of the Windows C runtime: blanks separate,
 // double quotes group, backslashes before a quote escape it.
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);

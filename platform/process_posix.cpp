@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <mutex>
 #include <optional>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -18,15 +17,12 @@
 #include "platform/files.h"
 #include "platform/hostfiles_internal.h"
 #include "platform/paths.h"
+#include "platform/process_internal.h"
 
 extern char** environ;
 
 namespace platform {
 namespace {
-
-std::mutex hookMutex;
-LaunchHook launchHook;
-RestartHook restartHook;
 
 bool IsExecutableFile(const std::string& path) {
   struct stat st;
@@ -39,27 +35,39 @@ bool IsWindowsExecutable(const std::string& hostPath) {
   return ReadHostFilePrefix(hostPath, magic, sizeof magic) == sizeof magic && magic[0] == 'M' && magic[1] == 'Z';
 }
 
-// The program token of a command line as CreateProcess takes it: up to the closing
-// quote when it starts with one, else up to the first blank; `rest` is what
-// follows the one separating blank.
-std::string ProgramToken(std::string_view commandLine, std::string_view& rest) {
-  size_t i = 0;
-  while (i < commandLine.size() && (commandLine[i] == ' ' || commandLine[i] == '\t')) ++i;
-  std::string token;
-  if (i < commandLine.size() && commandLine[i] == '"') {
-    size_t close = commandLine.find('"', i + 1);
-    if (close == std::string_view::npos) close = commandLine.size();
-    token = std::string(commandLine.substr(i + 1, close - i - 1));
-    i = close == commandLine.size() ? close : close + 1;
-  } else {
-    size_t end = commandLine.find_first_of(" \t", i);
-    if (end == std::string_view::npos) end = commandLine.size();
-    token = std::string(commandLine.substr(i, end - i));
-    i = end;
+// Host path of a program found on PATH by its name, first as written, then
+// ignoring letter case; empty when there is none.
+std::string FindProgramOnPath(std::string_view name) {
+  if (name.empty()) return {};
+  if (name.find('/') != std::string_view::npos)
+    return IsExecutableFile(std::string(name)) ? std::string(name) : std::string();
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+  std::vector<std::string> folders;
+  for (size_t start = 0; start <= dirs.size();) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    folders.push_back(end > start ? dirs.substr(start, end - start) : ".");
+    start = end + 1;
   }
-  if (i < commandLine.size() && (commandLine[i] == ' ' || commandLine[i] == '\t')) ++i;
-  rest = commandLine.substr(i);
-  return token;
+  for (const auto& folder : folders) {
+    std::string candidate = folder + "/" + std::string(name);
+    if (IsExecutableFile(candidate)) return candidate;
+  }
+  for (const auto& folder : folders) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) continue;
+    std::string hit;
+    while (dirent* d = ::readdir(dir)) {
+      if (EqualsIgnoringAsciiCase(d->d_name, name) && IsExecutableFile(folder + "/" + d->d_name)) {
+        hit = folder + "/" + d->d_name;
+        break;
+      }
+    }
+    ::closedir(dir);
+    if (!hit.empty()) return hit;
+  }
+  return {};
 }
 
 // Host path of the program a command line names: a Windows path (with a drive or a
@@ -180,12 +188,7 @@ std::optional<int> SpawnAndWait(const Launch& launch) {
 }
 
 bool Start(const Launch& launch) {
-  LaunchHook hook;
-  {
-    std::lock_guard lock(hookMutex);
-    hook = launchHook;
-  }
-  if (hook) return hook(launch);
+  if (LaunchHook hook = CurrentLaunchHook()) return hook(launch);
   return StartDetached(launch);
 }
 
@@ -196,39 +199,6 @@ bool IsNotepad(const std::string& token) {
 }
 
 } // namespace
-
-std::string FindProgramOnPath(std::string_view name) {
-  if (name.empty()) return {};
-  if (name.find('/') != std::string_view::npos)
-    return IsExecutableFile(std::string(name)) ? std::string(name) : std::string();
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
-  std::vector<std::string> folders;
-  for (size_t start = 0; start <= dirs.size();) {
-    size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    folders.push_back(end > start ? dirs.substr(start, end - start) : ".");
-    start = end + 1;
-  }
-  for (const auto& folder : folders) {
-    std::string candidate = folder + "/" + std::string(name);
-    if (IsExecutableFile(candidate)) return candidate;
-  }
-  for (const auto& folder : folders) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) continue;
-    std::string hit;
-    while (dirent* d = ::readdir(dir)) {
-      if (EqualsIgnoringAsciiCase(d->d_name, name) && IsExecutableFile(folder + "/" + d->d_name)) {
-        hit = folder + "/" + d->d_name;
-        break;
-      }
-    }
-    ::closedir(dir);
-    if (!hit.empty()) return hit;
-  }
-  return {};
-}
 
 bool CreateProcess(std::string_view commandLine) {
   std::string_view rest;
@@ -281,13 +251,7 @@ std::optional<int> RunAndWait(std::string_view commandLine, std::string_view wor
 
 bool CanRunWindowsPrograms() { return !FindProgramOnPath("wine").empty(); }
 
-bool ExitWindowsEx(unsigned flags, unsigned /*reason*/) {
-  RestartHook hook;
-  {
-    std::lock_guard lock(hookMutex);
-    hook = restartHook;
-  }
-  if (hook) return hook(flags);
+bool EndSession(unsigned flags, unsigned /*reason*/) {
   // The Windows that a restart or log-off means here is the Wine prefix the drive
   // map comes from, never the host: its session is ended and started again by
   // that prefix's wineboot, as Wine itself answers a program's request.
@@ -297,16 +261,6 @@ bool ExitWindowsEx(unsigned flags, unsigned /*reason*/) {
   Launch launch{wine, WinebootArguments(flags), {}, {}};
   launch.environment.push_back("WINEPREFIX=" + prefix);
   return Start(launch);
-}
-
-LaunchHook SetLaunchHook(LaunchHook hook) {
-  std::lock_guard lock(hookMutex);
-  return std::exchange(launchHook, std::move(hook));
-}
-
-RestartHook SetRestartHook(RestartHook hook) {
-  std::lock_guard lock(hookMutex);
-  return std::exchange(restartHook, std::move(hook));
 }
 
 } // namespace platform

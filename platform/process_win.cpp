@@ -2,42 +2,13 @@
 // line itself (the program token, PATH, ".exe"), and Notepad is the system's own.
 #include "platform/process.h"
 
-#include <mutex>
-#include <utility>
-
 #include "platform/paths.h"
+#include "platform/process_internal.h"
 #include "platform/wide_internal.h"
 #include "platform/windows_internal.h"
 
 namespace platform {
 namespace {
-
-std::mutex hookMutex;
-LaunchHook launchHook;
-RestartHook restartHook;
-
-// The program token of a command line as CreateProcess takes it: up to the closing
-// quote when it starts with one, else up to the first blank; `rest` is what
-// follows the one separating blank.
-std::string ProgramToken(std::string_view commandLine, std::string_view& rest) {
-  size_t i = commandLine.find_first_not_of(" \t");
-  if (i == std::string_view::npos) i = commandLine.size();
-  std::string token;
-  if (i < commandLine.size() && commandLine[i] == '"') {
-    size_t close = commandLine.find('"', i + 1);
-    if (close == std::string_view::npos) close = commandLine.size();
-    token = std::string(commandLine.substr(i + 1, close - i - 1));
-    i = close == commandLine.size() ? close : close + 1;
-  } else {
-    size_t end = commandLine.find_first_of(" \t", i);
-    if (end == std::string_view::npos) end = commandLine.size();
-    token = std::string(commandLine.substr(i, end - i));
-    i = end;
-  }
-  if (i < commandLine.size() && (commandLine[i] == ' ' || commandLine[i] == '\t')) ++i;
-  rest = commandLine.substr(i);
-  return token;
-}
 
 // SearchPath as CreateProcess searches: the program's folder, the current folder,
 // the system folders, then PATH; ".exe" added when the name has no extension.
@@ -98,14 +69,7 @@ void Close(Started& started) {
   CloseHandle(started.process.hProcess);
 }
 
-LaunchHook CurrentLaunchHook() {
-  std::lock_guard lock(hookMutex);
-  return launchHook;
-}
-
 } // namespace
-
-std::string FindProgramOnPath(std::string_view name) { return SearchProgram(name); }
 
 bool CreateProcess(std::string_view commandLine) {
   if (LaunchHook hook = CurrentLaunchHook()) {
@@ -143,13 +107,7 @@ std::optional<int> RunAndWait(std::string_view commandLine, std::string_view wor
 
 bool CanRunWindowsPrograms() { return true; }
 
-bool ExitWindowsEx(unsigned flags, unsigned reason) {
-  RestartHook hook;
-  {
-    std::lock_guard lock(hookMutex);
-    hook = restartHook;
-  }
-  if (hook) return hook(flags);
+bool EndSession(unsigned flags, unsigned reason) {
   // Ending the session or restarting needs the shutdown privilege, which a user's
   // process holds but has not enabled.
   HANDLE token = nullptr;
@@ -162,16 +120,6 @@ bool ExitWindowsEx(unsigned flags, unsigned reason) {
     CloseHandle(token);
   }
   return ::ExitWindowsEx(flags, reason) != 0;
-}
-
-LaunchHook SetLaunchHook(LaunchHook hook) {
-  std::lock_guard lock(hookMutex);
-  return std::exchange(launchHook, std::move(hook));
-}
-
-RestartHook SetRestartHook(RestartHook hook) {
-  std::lock_guard lock(hookMutex);
-  return std::exchange(restartHook, std::move(hook));
 }
 
 } // namespace platform

@@ -274,12 +274,6 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
   return ProfileString(bytes, section, key, fallback, bufferSize);
 }
 
-std::vector<std::string> GetPrivateProfileKeys(std::string_view section, std::string_view windowsFile,
-                                               std::size_t bufferSize) {
-  std::vector<char> bytes = ReadWhole(windowsFile);
-  return ProfileKeys(bytes, section, bufferSize);
-}
-
 std::vector<std::pair<std::string, std::string>> GetPrivateProfileSection(std::string_view section,
                                                                           std::string_view windowsFile,
                                                                           std::size_t keyBufferSize,

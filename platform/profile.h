@@ -95,9 +95,6 @@ ProfileScan ScanProfile(std::span<const char> bytes, std::size_t keyBufferSize =
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view fallback, std::string_view windowsFile,
                                     std::size_t bufferSize = 1024);
-std::vector<std::string> GetPrivateProfileKeys(std::string_view section,
-                                               std::string_view windowsFile,
-                                               std::size_t bufferSize = 8192);
 std::vector<std::pair<std::string, std::string>> GetPrivateProfileSection(
     std::string_view section, std::string_view windowsFile, std::size_t keyBufferSize = 8192,
     std::size_t valueBufferSize = 1024);

@@ -3,13 +3,12 @@
 // list the first time a query needs them.
 #include "platform/shell.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPixmap>
-#include <QStyle>
 
 #include "platform/casefold.h"
 #include "platform/paths.h"
+#include "platform/shell_internal.h"
 #include "platform/wide_internal.h"
 #include "platform/windows_internal.h"
 #include <commctrl.h>
@@ -22,8 +21,7 @@ namespace {
 
 HIMAGELIST systemList = nullptr;
 
-// Names in the list: "system:<index>" for the system list's icons, else the style's
-// picture of that kind.
+// Names in the list: "system:<index>" for the system list's icons.
 constexpr std::string_view kSystem = "system:";
 
 QIcon SystemIcon(int index) {
@@ -35,16 +33,6 @@ QIcon SystemIcon(int index) {
   return icon;
 }
 
-QIcon StyleIcon(const std::string& name) {
-  QStyle* style = QApplication::style();
-  if (!style) return {};
-  QStyle::StandardPixmap which = QStyle::SP_DirIcon;
-  if (name == "folder-open") which = QStyle::SP_DirOpenIcon;
-  else if (name == "text-x-generic") which = QStyle::SP_FileIcon;
-  else if (name == "drive-harddisk") which = QStyle::SP_DriveHDIcon;
-  return style->standardIcon(which);
-}
-
 bool IsDriveRoot(std::string_view path) {
   if (path.size() < 2 || path[1] != ':') return false;
   char c = AsciiUpper(path[0]);
@@ -54,25 +42,9 @@ bool IsDriveRoot(std::string_view path) {
 
 } // namespace
 
-QIcon ShellImageList::Icon(int index) const {
-  if (index < 0 || index >= Count()) return {};
-  return icons_[static_cast<size_t>(index)];
-}
-
-int ShellImageList::IndexOf(const std::string& name) {
-  for (size_t i = 0; i < names_.size(); ++i)
-    if (names_[i] == name) return static_cast<int>(i);
-  QIcon icon;
-  if (name.compare(0, kSystem.size(), kSystem) == 0) icon = SystemIcon(std::stoi(name.substr(kSystem.size())));
-  if (icon.isNull()) icon = StyleIcon(name);
-  names_.push_back(name);
-  icons_.push_back(icon);
-  return Count() - 1;
-}
-
-ShellImageList& SystemSmallImageList() {
-  static ShellImageList list;
-  return list;
+QIcon SystemShellIcon(const std::string& name) {
+  if (name.compare(0, kSystem.size(), kSystem) != 0) return {};
+  return SystemIcon(std::stoi(name.substr(kSystem.size())));
 }
 
 ShellImageList* SHGetFileInfo(std::string_view windowsPath, SHFILEINFO* info, unsigned flags) {

@@ -146,15 +146,6 @@ std::string CodePageToUtf8(std::string_view bytes, CodePage page) {
 
 std::string Cp1252ToUtf8(std::string_view bytes) { return CodePageToUtf8(bytes, CodePage::Windows1252); }
 
-std::string DecodeWindowsText(std::span<const char> bytes) {
-  std::string_view text(bytes.data(), bytes.size());
-  if (IsValidUtf8(text)) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    return std::string(text);
-  }
-  return Cp1252ToUtf8(text);
-}
-
 std::size_t CharacterCount(std::string_view utf8) {
   std::size_t n = 0;
   for (char c : utf8)

@@ -3,7 +3,6 @@
 // so, or UTF-16 with a byte-order mark (what Notepad saves as "Unicode").
 // Internally all text is UTF-8.
 #include <cstddef>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,10 +26,6 @@ Utf16Order Utf16ByteOrderMark(std::string_view bytes);
 // UTF-16 text (the mark already dropped) in the given byte order to UTF-8. A lone
 // surrogate becomes U+FFFD; an odd last byte is dropped.
 std::string Utf16ToUtf8(std::string_view bytes, Utf16Order order);
-
-// UTF-8 text of a file's bytes: UTF-8 when the whole is valid UTF-8 (a leading
-// byte-order mark dropped), else Windows-1252.
-std::string DecodeWindowsText(std::span<const char> bytes);
 
 // Appends one code point as UTF-8; a surrogate or a value past U+10FFFF becomes
 // U+FFFD, so the result is always well-formed.

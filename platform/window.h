@@ -1,7 +1,8 @@
 #pragma once
-// Where the programs' windows open: the menu window and the installer's dialogs
-// open in the middle of the screen (not of their owner), as the design's forms ask
-// for it (Position poScreenCenter).
+// Where the programs' windows open and how a fixed dialog is framed: the menu window
+// and the installer's dialogs open in the middle of the screen (not of their owner),
+// as the design's forms ask for it (Position poScreenCenter); a fixed-size dialog has
+// no minimise or maximise box.
 class QWidget;
 
 namespace platform {
@@ -11,5 +12,11 @@ namespace platform {
 // when it is larger than the screen. Before the window is shown its frame is its
 // client area.
 void CenterOnScreen(QWidget* window);
+
+// Window hints of a fixed-size dialog: a title bar with a close box where
+// `closable`, no minimise or maximise box. Set before the dialog is shown; a dialog
+// with an owner stays above it. A window manager that minimises the dialog all the
+// same (some ignore the hint) sees it come back at once, with its owners.
+void SetFixedDialogHints(QWidget* dialog, bool closable);
 
 } // namespace platform

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
+# Usage: samples/render-background.sh
+#
 # Renders the sample disc's background picture, samples/disc/background.jpg:
 # 509 x 462 pixels, the size the menu window is designed for. A night scene with
 # a moon, stars, two mountain ranges and the game's title, drawn with ImageMagick.
 # The menu buttons lie over the upper left corner, so that part stays calm.
-#   usage: samples/render-background.sh
 set -euo pipefail
+. "$(dirname "$0")/../scripts/lib/command-line.sh"
+operands 0 0 "$@"
 cd "$(dirname "$0")"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

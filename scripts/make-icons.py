@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the programs' built-in icons and the sample disc's icon and cursors.
+"""Usage: scripts/make-icons.py
+
+Draws the programs' built-in icons and the sample disc's icon and cursors.
 
 Everything is drawn here pixel by pixel and written as Windows .ico, .cur and .ani
 files, so the results are ours and reproducible:
@@ -14,7 +16,16 @@ Run from the repository root: python3 scripts/make-icons.py
 import math
 import struct
 import os
+import sys
 import zlib
+
+# --help prints the text above; the script takes no other argument.
+if sys.argv[1:2] in (['-h'], ['--help']):
+    sys.exit(print(__doc__, end=''))
+if len(sys.argv) > 1:
+    kind = 'unknown option' if sys.argv[1][:1] == '-' and sys.argv[1] != '-' else 'unexpected argument'
+    print(f"{os.path.basename(sys.argv[0])}: {kind} {sys.argv[1]} (see --help)", file=sys.stderr)
+    sys.exit(2)
 
 # The 16 colours of the Windows VGA palette (r, g, b).
 VGA = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128),

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "platform/discs.h"
 #include "platform/files.h"
@@ -14,15 +15,60 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kOptions[] =
-    "\nOptions:\n"
-    "  -h, --help     show this help and exit\n"
-    "      --version  show the version and exit\n";
+constexpr OptionHelp kCommonOptions[] = {
+    {"-h", "--help", "", "show this help and exit"},
+    {"", "--version", "", "show the version and exit"},
+};
+
+// Help lines are kept within 79 columns, so an 80-column terminal shows each whole.
+constexpr std::size_t kHelpWidth = 79;
 
 std::string Prefix(const ProgramInfo& program) { return std::string(program.name) + ": "; }
 
-std::string UsageError(const ProgramInfo& program, const std::string& what) {
-  return Prefix(program) + what + "\nTry '" + std::string(program.name) + " --help' for more information.\n";
+// "  -h, --help" or "      --screen WxH": the option's names as the list shows them.
+std::string OptionNames(const OptionHelp& option) {
+  std::string names = "  ";
+  names += option.shortName.empty() ? "    " : std::string(option.shortName) + ", ";
+  names += option.longName;
+  if (!option.value.empty()) {
+    names += ' ';
+    names += option.value;
+  }
+  return names;
+}
+
+// The list of options: the names, and each text in one column after the longest
+// names, its words wrapped onto further lines where they would pass the width.
+std::string OptionList(std::span<const OptionHelp> own) {
+  std::vector<OptionHelp> options(own.begin(), own.end());
+  options.insert(options.end(), std::begin(kCommonOptions), std::end(kCommonOptions));
+  std::size_t column = 0;
+  for (const OptionHelp& option : options) column = std::max(column, OptionNames(option).size() + 2);
+  std::string list = "\nOptions:\n";
+  for (const OptionHelp& option : options) {
+    std::string line = OptionNames(option);
+    line.resize(column, ' ');
+    std::size_t used = column;
+    std::string_view text = option.text;
+    while (!text.empty()) {
+      const std::size_t end = std::min(text.find(' '), text.size());
+      const std::string_view word = text.substr(0, end);
+      text.remove_prefix(std::min(end + 1, text.size()));
+      if (used > column && used + 1 + word.size() > kHelpWidth) {
+        list += line + "\n";
+        line.assign(column, ' ');
+        used = column;
+      }
+      if (used > column) {
+        line += ' ';
+        ++used;
+      }
+      line += word;
+      used += word.size();
+    }
+    list += line + "\n";
+  }
+  return list;
 }
 
 std::string FolderError(const ProgramInfo& program, const std::string& folder, const std::string& why) {
@@ -80,10 +126,15 @@ std::optional<std::string> HelpOrVersion(const ProgramInfo& program, std::span<c
     std::string_view text = argument;
     if (text == "--") break;
     if (text == "--help" || text == "-h")
-      return "Usage: " + std::string(program.name) + " [DISC-FOLDER]\n" + std::string(program.help) + kOptions;
+      return "Usage: " + std::string(program.name) + " " + std::string(program.arguments) + "\n" +
+             std::string(program.help) + OptionList(program.options);
     if (text == "--version") return std::string(program.name) + " " CDMENU_VERSION "\n";
   }
   return std::nullopt;
+}
+
+std::string UsageError(const ProgramInfo& program, const std::string& what) {
+  return Prefix(program) + what + "\nTry '" + std::string(program.name) + " --help' for more information.\n";
 }
 
 DiscFolder EnterDiscFolder(const ProgramInfo& program, std::span<char* const> arguments) {

@@ -21,9 +21,19 @@ constexpr int kUsageError = 2;
 // Exit status when the command line can be used but no window can be opened.
 constexpr int kNoDisplay = 1;
 
+// A line of --help's list of options: "  -h, --help     show this help and exit".
+struct OptionHelp {
+  std::string_view shortName;  // "-h"; empty for none
+  std::string_view longName;   // "--help"
+  std::string_view value;      // what follows the option ("WxH"); empty for none
+  std::string_view text;       // what it does, in lower case
+};
+
 struct ProgramInfo {
-  std::string_view name;  // "cdmenu"
-  std::string_view help;  // what --help tells between the usage line and the options
+  std::string_view name;                         // "cdmenu"
+  std::string_view help;                         // what --help tells between the usage line and the options
+  std::string_view arguments = "[DISC-FOLDER]";  // what the usage line names after the program
+  std::span<const OptionHelp> options = {};      // the program's own, listed before --help and --version
 };
 
 // The arguments after the program's name.
@@ -31,8 +41,14 @@ std::span<char* const> Arguments(int argc, char* const* argv);
 
 // The text that --help or -h, or --version, asks for (the first of them before a
 // "--"); nothing when neither is given. Needs no display, so it is answered before
-// the toolkit starts.
+// the toolkit starts. The help is "Usage: NAME ARGUMENTS", the program's help and
+// its options, then -h, --help and --version, each option's text in one column
+// (wrapped to fit 80 columns).
 std::optional<std::string> HelpOrVersion(const ProgramInfo& program, std::span<char* const> arguments);
+
+// How a command line that cannot be used is told: "NAME: WHAT" and a line that
+// points at --help.
+std::string UsageError(const ProgramInfo& program, const std::string& what);
 
 struct DiscFolder {
   std::string windowsFolder;  // "D:\" (with its trailing backslash); empty without a folder

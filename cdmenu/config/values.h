@@ -1,8 +1,6 @@
 #pragma once
 // The section value list and the typed readers over it. Nothing here reports an
 // error: a missing or malformed value gives the caller's default.
-#include <QColor>
-#include <QFont>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -46,12 +44,3 @@ std::optional<TColor> ColorNameToValue(std::string_view name);
 
 // Parses an integer as GetIntValue does.
 std::optional<std::int32_t> ParseIntValue(std::string_view text);
-
-// Applies a font style code (low 8 bits: 1 italic, 10 bold, 11 both; else nothing).
-void ApplyFontStyle(QFont& font, std::int32_t code);
-
-QColor ToQColor(TColor color);
-TColor FromQColor(const QColor& color);
-
-// Typeface names are kept to 31 characters, as the system's font records keep them.
-QString TypefaceName(std::string_view name);

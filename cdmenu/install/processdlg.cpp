@@ -23,9 +23,16 @@ TProcessDlg::TProcessDlg(QWidget* owner) : QDialog(owner), ui_(std::make_unique<
 
 TProcessDlg::~TProcessDlg() = default;
 
-void TProcessDlg::ShowVolume(const std::string& name) { ui_->ArcName->setText(QString::fromStdString(name)); }
+// A screen reader reads a name by its label ("Archive:", "File:", the names the
+// form gives them) and the name itself as the description.
+void TProcessDlg::ShowVolume(const std::string& name) { ShowText(ui_->ArcName, QString::fromStdString(name)); }
 
-void TProcessDlg::ShowMember(const std::string& name) { ui_->FileName->setText(QString::fromStdString(name)); }
+void TProcessDlg::ShowMember(const std::string& name) { ShowText(ui_->FileName, QString::fromStdString(name)); }
+
+void TProcessDlg::ShowText(QLabel* label, const QString& text) {
+  label->setText(text);
+  label->setAccessibleDescription(text);
+}
 
 void TProcessDlg::SetPercent(int percent) { ui_->ProgressBar->setValue(percent); }
 

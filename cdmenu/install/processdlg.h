@@ -6,6 +6,8 @@
 
 #include "cdmenu/install/extractprogress.h"
 
+class QLabel;
+
 namespace Ui {
 class ProcessDlg;
 }
@@ -31,6 +33,8 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
 
 private:
+  static void ShowText(QLabel* label, const QString& text);
+
   std::unique_ptr<Ui::ProcessDlg> ui_;
   bool cancelRequested_ = false;
 };

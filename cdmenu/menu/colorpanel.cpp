@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "cdmenu/menu/menuaccessible.h"
 #include "platform/msgbox.h"
 
 namespace {
@@ -16,6 +17,8 @@ const QColor kShadow(0x80, 0x80, 0x80);
 
 TColorPanel::TColorPanel(QWidget* owner) : QWidget(owner), color_(kButtonFace), fontColor_(Qt::black) {
   resize(185, 41);
+  setFocusPolicy(Qt::ClickFocus);
+  InstallMenuAccessibility();
   if (owner) window()->installEventFilter(this);
 }
 
@@ -53,6 +56,40 @@ void TColorPanel::paintEvent(QPaintEvent*) {
   p.setFont(font());
   p.drawText(rect().adjusted(1, 1, -1, -1), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
              caption_);
+  if (focusCueShown_ && hasFocus()) DrawFocusCue(p);
+}
+
+// Windows' focus rectangle: every other pixel of a rectangle inside the bevel, in
+// the button colour's inverse, so that it shows on any colour.
+void TColorPanel::DrawFocusCue(QPainter& painter) const {
+  const QRect cue = rect().adjusted(3, 3, -3, -3);
+  if (cue.width() < 1 || cue.height() < 1) return;
+  const QColor dots = QColor::fromRgb(color_.rgb() ^ 0xFFFFFF);
+  auto dot = [&](int x, int y) {
+    if ((x + y) % 2 == 0) painter.fillRect(x, y, 1, 1, dots);
+  };
+  for (int x = cue.left(); x <= cue.right(); ++x) {
+    dot(x, cue.top());
+    dot(x, cue.bottom());
+  }
+  for (int y = cue.top() + 1; y < cue.bottom(); ++y) {
+    dot(cue.left(), y);
+    dot(cue.right(), y);
+  }
+}
+
+void TColorPanel::SetFocusCueShown(bool shown) {
+  if (focusCueShown_ == shown) return;
+  focusCueShown_ = shown;
+  if (hasFocus()) update();
+}
+
+void TColorPanel::focusInEvent(QFocusEvent*) {
+  if (focusCueShown_) update();
+}
+
+void TColorPanel::focusOutEvent(QFocusEvent*) {
+  if (focusCueShown_) update();
 }
 
 void TColorPanel::enterEvent(QEnterEvent*) { SetHovered(true); }
@@ -89,5 +126,9 @@ void TColorPanel::mouseReleaseEvent(QMouseEvent* event) {
   // A click is a press and a release of the left button inside the panel.
   bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
   pressed_ = false;
-  if (click && OnClick) platform::RunHandler([this] { OnClick(this); });
+  if (click) Click();
+}
+
+void TColorPanel::Click() {
+  if (OnClick) platform::RunHandler([this] { OnClick(this); });
 }

@@ -7,8 +7,15 @@
 // While a modal window blocks the panel's window the window system's crossings may
 // get lost, so when the window is unblocked the panel asks where the pointer really
 // is and reports an entry or an exit that it missed.
+//
+// The panel takes the focus from a click or from the menu's keys (never by itself
+// when its window opens). While it has the focus it draws a focus cue once told to
+// (SetFocusCueShown: the menu does so at the first key), as Windows hides focus cues
+// until the keyboard is used.
 #include <QWidget>
 #include <functional>
+
+class QPainter;
 
 using TNotifyEvent = std::function<void(QObject* sender)>;
 
@@ -30,6 +37,10 @@ public:
   // the panel's window not blocked by a modal window.
   void FollowPointer();
 
+  // Runs OnClick, as a click with the pointer does.
+  void Click();
+  void SetFocusCueShown(bool shown);
+
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
   TNotifyEvent OnClick;
@@ -41,6 +52,8 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
 private:
   QColor color_;
@@ -48,5 +61,7 @@ private:
   QString caption_;
   bool pressed_ = false;
   bool hovered_ = false;
+  bool focusCueShown_ = false;
   void SetHovered(bool hovered);
+  void DrawFocusCue(QPainter& painter) const;
 };

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "cdmenu/menu/mnemonic.h"
+
 namespace {
 constexpr int kTextFlags = Qt::TextSingleLine | Qt::TextShowMnemonic;
 } // namespace
@@ -10,6 +12,7 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText);
 
 void TLabel::SetCaption(const QString& caption) {
   setText(caption);
+  setAccessibleName(ShownCaption(caption));
   QFontMetrics metrics(font());
   int width = metrics.size(kTextFlags, caption).width();
   int right = x() + this->width();

@@ -11,7 +11,7 @@ public:
   explicit TLabel(QWidget* parent = nullptr);
 
   // Sets the caption and sizes the label to it; a right-aligned label keeps its
-  // right edge and grows to the left.
+  // right edge and grows to the left. Its accessible name is the caption as shown.
   void SetCaption(const QString& caption);
 
 protected:

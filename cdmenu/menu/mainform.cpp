@@ -4,11 +4,14 @@
 #include <QPointer>
 #include <algorithm>
 
-#include "cdmenu/config/designfont.h"
+#include "cdmenu/design/designfont.h"
+#include "cdmenu/design/qtvalues.h"
 #include "cdmenu/install/runinstall.h"
 #include "cdmenu/jpeg/jpegimage.h"
 #include "cdmenu/menu/bevel.h"
 #include "cdmenu/menu/label.h"
+#include "cdmenu/menu/menuaccessible.h"
+#include "cdmenu/menu/menukeys.h"
 #include "platform/cursor.h"
 #include "platform/icon.h"
 #include "platform/msgbox.h"
@@ -60,6 +63,7 @@ const TMainForm::ButtonRole TMainForm::kButtonRoles[4] = {
 TMainForm::TMainForm(std::string programFolder, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), ui_(std::make_unique<Ui::MainForm>()),
       programFolder_(programFolder.empty() ? platform::ProgramFolder() : std::move(programFolder)) {
+  InstallMenuAccessibility();  // before the window is first asked about
   ui_->setupUi(this);
   // Every caption starts from the form's design font.
   setFont(DesignFont());
@@ -100,6 +104,11 @@ TMainForm::TMainForm(std::string programFolder, QWidget* parent)
     // What FormCreate set up before the error stays; the window opens all the same.
     platform::ShowStandardErrorBox(error.what());
   }
+  std::vector<TColorPanel*> buttons;
+  for (const MenuButtonRow& row : kMenuButtons) buttons.push_back(this->*RoleOf(row.section).field);
+  new MenuKeys(this, buttons);
+  // To a screen reader the window is the game's; its title stays the design's.
+  setAccessibleName(ui_->GameName->accessibleName());
   CenterOnScreen();
 }
 

@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
-"""Draws the launcher's icon (a disc with a green tick) and writes dxcheck.ico.
+"""Usage: make-icon.py
+
+Draws the launcher's icon (a disc with a green tick) and writes dxcheck.ico.
 
 Run from this folder: python3 make-icon.py. Needs nothing beyond Python 3.
 The icon holds 16, 32 and 48 pixel pictures as 32-bit BMPs with alpha.
 """
 import math
+import os
 import struct
+import sys
 
 SIZES = (16, 32, 48)
 SAMPLES = 4  # per axis, for smooth edges
@@ -94,4 +98,11 @@ def main():
 
 
 if __name__ == "__main__":
+    # --help prints the text above; the script takes no other argument.
+    if sys.argv[1:2] in (["-h"], ["--help"]):
+        sys.exit(print(__doc__, end=""))
+    if len(sys.argv) > 1:
+        kind = "unknown option" if sys.argv[1][:1] == "-" and sys.argv[1] != "-" else "unexpected argument"
+        print(f"{os.path.basename(sys.argv[0])}: {kind} {sys.argv[1]} (see --help)", file=sys.stderr)
+        sys.exit(2)
     main()

@@ -69,6 +69,14 @@ bool CutInsideMember(DiscFixture& disc) {
   return true;
 }
 
+// The sample's archive as a volume set whose last volume is cut inside the member
+// that spans the set.
+bool CutInsideMemberOfLastVolume(DiscFixture& disc) {
+  if (!UseVolumeSet(disc, {"set.part1.rar", "set.part2.rar", "set.part3.rar"}, "set.part1.rar")) return false;
+  disc.Write("set.part3.rar", ReadFile(disc.Folder() / "set.part3.rar").substr(0, 50000));
+  return true;
+}
+
 // The sample picture saved as a PNG under its JPEG name.
 bool PngAsJpeg(DiscFixture& disc) {
   QImage picture(QString::fromStdString((disc.Folder() / "background.jpg").string()));
@@ -294,6 +302,9 @@ const Row kRows[] = {
     {"archive cut inside a member", CutInsideMember, "cut-short", Severity::Error,
      "GAME.RAR: the archive is cut short inside DATA/SOUND/INTRO.WAV: Install unpacks the members before it and "
      "stops there with \"CRC error\""},
+    {"volume set cut inside a member", CutInsideMemberOfLastVolume, "cut-short", Severity::Error,
+     "set.part3.rar: the archive is cut short inside DATA/MOVIE.BIN: Install unpacks the members before it and "
+     "stops there with \"CRC error\""},
     {"member with a CRC error", CorruptMember, "member-fails", Severity::Error,
      "GAME.RAR: README.TXT: fails its test (code 12): Install stops here with \"CRC error\""},
     {"not an archive", [](DiscFixture& d) { d.Write("GAME.RAR", "not an archive"); return true; }, "archive-open",
@@ -316,15 +327,29 @@ const Row kRows[] = {
 
 int StatusOf(Severity severity) { return severity == Severity::Error ? 2 : severity == Severity::Warning ? 1 : 0; }
 
+// The sample checks clean, and so does the sample with what the menu handles as
+// the author meant it.
 TEST(BrokenDiscs, SampleDiscChecksClean) {
-  DiscFixture disc;
-  auto result = disc.Check();
-  EXPECT_EQ(result.error, "");
-  EXPECT_EQ(disccheck::ExitStatus(result.findings), 0) << Listed(result.findings);
-  // The sample is a whole disc: the launcher finds its game and its setup.
-  EXPECT_TRUE(std::any_of(result.findings.begin(), result.findings.end(),
-                          [](const Finding& f) { return f.rule == "launcher"; }))
-      << Listed(result.findings);
+  struct Clean {
+    const char* name;
+    std::function<bool(DiscFixture&)> change;
+  } rows[] = {
+      {"the sample disc", [](DiscFixture&) { return true; }},
+      // 132 pixels written out, 97 as drawn, in the button's 118.
+      {"a caption that fits as the menu draws it: & marks a letter, && is one &",
+       [](DiscFixture& d) { return d.EditIni("Caption=Install", "Caption=&Tips && &Tricks"); }},
+  };
+  for (const Clean& row : rows) {
+    DiscFixture disc;
+    ASSERT_TRUE(row.change(disc)) << row.name << ": the sample disc changed";
+    auto result = disc.Check();
+    EXPECT_EQ(result.error, "") << row.name;
+    EXPECT_EQ(disccheck::ExitStatus(result.findings), 0) << row.name << "\n" << Listed(result.findings);
+    // The sample is a whole disc: the launcher finds its game and its setup.
+    EXPECT_TRUE(std::any_of(result.findings.begin(), result.findings.end(),
+                            [](const Finding& f) { return f.rule == "launcher"; }))
+        << row.name << "\n" << Listed(result.findings);
+  }
 }
 
 TEST(BrokenDiscs, EachBringsItsFinding) {

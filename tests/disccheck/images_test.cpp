@@ -2,6 +2,7 @@
 // here with rar for what the committed fixtures do not show.
 #include <QProcess>
 #include <algorithm>
+#include <functional>
 
 #include "discfixture.h"
 
@@ -85,6 +86,7 @@ TEST(DiscImages, BrokenImages) {
     const char* rule;
     Severity severity;
     std::string text;
+    std::function<void(std::string& image)> editImage = {};  // the image's bytes changed after it is made
   };
   const Row rows[] = {
       {"picture missing, plain", [](DiscFixture& d) { d.Remove("background.jpg"); }, true, "file-missing",
@@ -101,16 +103,35 @@ TEST(DiscImages, BrokenImages) {
          fs::create_symlink("/etc/passwd", d.Folder() / "Install.Ini");
        },
        false, "no-install-ini", Severity::Error, "Install.Ini: not on the disc"},
+      // A hostile image: the Rock Ridge name of the folder qq made "..".
+      {"a name that leads out of the disc is not unpacked",
+       [](DiscFixture& d) { d.Write("qq/escape.txt", "written outside"); }, false, "image-name-outside",
+       Severity::Warning, "disc.iso: ../escape.txt: a name that leads out of the disc: not unpacked",
+       [](std::string& image) {
+         const std::string name("NM\x07\x01\x00qq", 7);
+         std::size_t at = image.find(name);
+         ASSERT_NE(at, std::string::npos);
+         image.replace(at, name.size(), std::string("NM\x07\x01\x00..", 7));
+       }},
   };
   for (const Row& row : rows) {
     DiscFixture disc;
     row.breakIt(disc);
     TempDir work;
     fs::path image = MakeImage(disc.Folder(), work.path() / "disc.iso", row.plain);
+    if (row.editImage) {
+      std::string bytes = ReadFile(image);
+      row.editImage(bytes);
+      work.write("disc.iso", bytes);
+    }
+    // The image is unpacked in the temporary folder, and nothing lands beside it.
+    fs::path temporary = work.mkdir("tmp");
+    ScopedEnv tmpdir("TMPDIR", temporary.string());
     auto result = disccheck::CheckDisc(image, {});
     EXPECT_EQ(result.error, "") << row.name;
     EXPECT_TRUE(HasFinding(result.findings, row.rule, row.severity, row.text))
         << row.name << ": expected " << row.rule << " \"" << row.text << "\" in\n" << Listed(result.findings);
+    EXPECT_TRUE(fs::is_empty(temporary)) << row.name << ": the check left files in the temporary folder";
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "cdmenu/config/keys.h"
 #include "cdmenu/config/values.h"
+#include "cdmenu/design/qtvalues.h"
 #include "cdmenu/menu/colorpanel.h"
 #include "cdmenu/menu/mainform.h"
 #include "discfixture.h"

@@ -2,6 +2,17 @@
 # the real pointer and keys through xdotool, screenshots read back with ImageMagick.
 # Source it from a test script that runs under `set -euo pipefail`.
 
+# A test script takes no options: --help prints its opening comment.
+case "${1:-}" in
+--help)
+  echo "Usage: $(basename "$0")  (no options; ctest runs it with CDMENU_BIN and CDMENU_SOURCE_DIR set)"
+  sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"
+  exit 0
+  ;;
+"") ;;
+*) echo "$(basename "$0"): unknown option: $1" >&2; exit 2 ;;
+esac
+
 e2e_work=$(mktemp -d)
 e2e_xvfb_pid=
 e2e_cleanup_hooks=()

@@ -45,19 +45,24 @@ check_tree() {
       miss "the ${size}x$size icon is $(file -b "$file")"
   done
 
-  # Every program: a man page that renders without warnings, and its --version.
+  # Every program: a man page that renders without warnings, its --version, and
+  # the page's footer with that version and a date.
   for file in "$root"/bin/*; do
     program=$(basename "$file")
+    local version footer=""
+    version=$("$file" --version 2>&1) || miss "$program --version failed: $version"
+    [[ "$version" =~ ^$program\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || miss "$program --version says '$version'"
     if [ -f "$root/share/man/man1/$program.1.gz" ]; then
       local warnings
       warnings=$(zcat "$root/share/man/man1/$program.1.gz" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)
       [ -z "$warnings" ] || miss "$program.1: $warnings"
+      footer=$(zcat "$root/share/man/man1/$program.1.gz" | sed -n '1s/^\.TH [^ ]* 1 //p')
+      [[ "$footer" =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}\ (.*)$ &&
+         "${BASH_REMATCH[1]}" == "\"cdmenu ${version#"$program "}\" \"User Commands\"" ]] ||
+        miss "$program.1's footer is '$footer', not a date and \"cdmenu ${version#"$program "}\""
     else
       miss "$program has no man page"
     fi
-    local version
-    version=$("$file" --version 2>&1) || miss "$program --version failed: $version"
-    [[ "$version" =~ ^$program\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || miss "$program --version says '$version'"
   done
 
   # The launcher loads its setup library from the tree, through a relative path.

@@ -2,6 +2,7 @@
 // without one a C: of our own under the XDG data folder, never the home folder.
 #include <gtest/gtest.h>
 
+#include "platform/discs.h"
 #include "platform/drivemap_internal.h"
 #include "platform/drives.h"
 #include "support/testsupport.h"
@@ -101,6 +102,21 @@ TEST(DriveMapTest, MountedMediaTakeTheLettersWineGivesThem) {
   for (int i = 0; i < 5; ++i)
     EXPECT_EQ(map.folders[3 + i], order[i]) << "without a prefix, " << char('D' + i) << ":";
   EXPECT_EQ(map.folders[25], "/");
+}
+
+// The drive map reads its media from the platform's mount table, which a test
+// replaces: a test's prefix brings an empty one, so what this machine has mounted
+// takes no letter; a medium in it takes the next free letter, and goes with it.
+TEST(DriveMapTest, MediaComeFromTheMountTable) {
+  TempPrefix prefix;
+  prefix.addDrive('C', "hd");
+  EXPECT_EQ(platform::GetLogicalDrives(), 1u << 2) << "a medium of this machine took a letter";
+  auto previous = platform::SetMountTableHook([] { return std::string("/dev/sr0 /media/user/GAME iso9660 ro 0 0\n"); });
+  EXPECT_EQ(platform::GetLogicalDrives(), (1u << 2) | (1u << 3));
+  EXPECT_EQ(platform::GetDriveType("D:\\"), platform::DRIVE_CDROM);
+  EXPECT_EQ(platform::DriveHostFolder('D'), "/media/user/GAME");
+  platform::SetMountTableHook(previous);
+  EXPECT_EQ(platform::GetLogicalDrives(), 1u << 2);
 }
 
 } // namespace

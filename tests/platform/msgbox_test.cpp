@@ -107,14 +107,19 @@ TEST(MessageBoxLanguageChild, DISABLED_PrintButtons) {
 }
 
 // A text with a word wider than the screen (a long path) wraps inside the box, and
-// the box lies inside the screen, frame and all; the text is kept as it is.
+// the box lies inside the screen, frame and all; the text is kept as it is. So do
+// paths from a quarter of the screen's width to well past it, whatever its width
+// (ctest runs this on a screen 480 pixels wide too).
 TEST(MessageBoxTest, LongPathsWrapInsideTheScreen) {
   const std::string path = "C:\\Games\\" + std::string(300, 'y');
-  struct Row { const char* name; std::string text; };
-  const Row rows[] = {
+  struct Row { std::string name, text; };
+  std::vector<Row> rows = {
       {"the create question", "Directory " + path + " doesn't exist. Create It ?"},
       {"a path alone", path + "\\" + std::string(200, 'z')},
   };
+  for (int letters = 20; letters <= 200; letters += 12)
+    rows.push_back({"a path of " + std::to_string(letters) + " letters",
+                    "Directory C:\\Games\\" + std::string(letters, 'y') + " doesn't exist. Create It ?"});
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     QString shown;

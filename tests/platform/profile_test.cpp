@@ -59,6 +59,8 @@ TEST(ProfileTest, EncodingsAndByteOrderMark) {
       {"UTF-16BE with its mark", Utf16(u"[A]\r\nk=Caf\u00E9 \u20AC\r\n", true), "Caf\xC3\xA9 \xE2\x82\xAC"},
       {"UTF-16 pair and lone surrogate", Utf16(u"[A]\nk=\U0001F600\xD800.\n", false),
        "\xF0\x9F\x98\x80\xEF\xBF\xBD."},
+      {"UTF-16 pairs whose low half is the first and the last", Utf16(u"[A]\nk=\U0001F000\U0001F3FF\n", false),
+       "\xF0\x9F\x80\x80\xF0\x9F\x8F\xBF"},
   };
   for (const auto& row : rows) EXPECT_EQ(Read(row.file, "A", "k"), row.expected) << row.name;
 }

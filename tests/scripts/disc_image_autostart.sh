@@ -3,11 +3,11 @@
 # autorun.sh always; with Windows programs beside the Linux ones, autorun.inf opening
 # cdmenu.exe with the icon Install.Ini's [Icon] Icon names, read as the menu reads the
 # file (any letter case, blanks and one pair of quotes left out, UTF-16 with its
-# byte-order mark, the first of two equal sections), or the menu's own icon when the
-# named file is not on the disc; a disc folder's own autorun.inf kept; without Windows
-# programs no autorun.inf. Stand-in Windows programs, built here with MinGW-w64; the
-# licences come from the Windows toolchain (scripts/build-windows), so the test is
-# skipped without it.
+# byte-order mark in either byte order, the first of two equal sections), or the
+# menu's own icon when the named file is not on the disc; a disc folder's own
+# autorun.inf kept; without Windows programs no autorun.inf. Stand-in Windows
+# programs, built here with MinGW-w64; the licences come from the Windows toolchain
+# (scripts/build-windows), so the test is skipped without it.
 set -euo pipefail
 : "${CDMENU_SOURCE_DIR:?}"
 . "$CDMENU_SOURCE_DIR/tests/packaging/release.sh"
@@ -41,6 +41,7 @@ rows=(
   'the disc icon|[Icon]\r\nIcon=disc.ico\r\n|disc.ico=ico|--windows|[autorun]\r\nopen=cdmenu.exe\r\nicon=disc.ico\r\n'
   'icon in a folder, any case, blanks and quotes|[ICON]\r\n  icon =  "Gfx\\Disc.ICO" \r\n|gfx/disc.ico=ico|--windows|[autorun]\r\nopen=cdmenu.exe\r\nicon=Gfx\\Disc.ICO\r\n'
   'UTF-16 Install.Ini|utf16:[Icon]\r\nIcon=disc.ico\r\n|disc.ico=ico|--windows|[autorun]\r\nopen=cdmenu.exe\r\nicon=disc.ico\r\n'
+  'UTF-16 Install.Ini, big-endian|utf16be:[Icon]\r\nIcon=disc.ico\r\n|disc.ico=ico|--windows|[autorun]\r\nopen=cdmenu.exe\r\nicon=disc.ico\r\n'
   'the named icon is missing|[Icon]\r\nIcon=gone.ico\r\n||--windows|[autorun]\r\nopen=cdmenu.exe\r\nicon=cdmenu.exe,0\r\n'
   'no icon section|[Install]\r\nLeft=10\r\n|disc.ico=ico|--windows|[autorun]\r\nopen=cdmenu.exe\r\nicon=cdmenu.exe,0\r\n'
   'the first of two Icon sections|[Icon]\r\n[Install]\r\nLeft=1\r\n[Icon]\r\nIcon=disc.ico\r\n|disc.ico=ico|--windows|[autorun]\r\nopen=cdmenu.exe\r\nicon=cdmenu.exe,0\r\n'
@@ -53,6 +54,7 @@ for row in "${rows[@]}"; do
   rm -rf "$disc" && mkdir -p "$disc"
   case $ini in
     utf16:*) printf '\xff\xfe' > "$disc/Install.Ini"; printf "${ini#utf16:}" | iconv -f UTF-8 -t UTF-16LE >> "$disc/Install.Ini" ;;
+    utf16be:*) printf '\xfe\xff' > "$disc/Install.Ini"; printf "${ini#utf16be:}" | iconv -f UTF-8 -t UTF-16BE >> "$disc/Install.Ini" ;;
     *) printf "$ini" > "$disc/Install.Ini" ;;
   esac
   IFS=';' read -r -a files <<< "$extras"

@@ -76,6 +76,28 @@ TEST(StartArguments, HelpAndVersionAreAnsweredFromAnyPlaceBeforeTheEndOfOptions)
   }
 }
 
+// A program's own options come before --help and --version, each text in one
+// column after the longest names, wrapped within 79 columns.
+TEST(StartArguments, HelpListsTheOptionsInOneColumn) {
+  static constexpr startup::OptionHelp options[] = {
+      {"", "--json", "", "print the findings as JSON"},
+      {"", "--screen", "WxH",
+       "the smallest screen the disc is meant for (default: 1024x768); a larger window is a warning"},
+  };
+  constexpr startup::ProgramInfo program{"disccheck", "Checks a disc.\n", "[OPTION]... [DISC]", options};
+  Argv argv({"--help"});
+  EXPECT_EQ(startup::HelpOrVersion(program, argv.Span()),
+            "Usage: disccheck [OPTION]... [DISC]\n"
+            "Checks a disc.\n"
+            "\n"
+            "Options:\n"
+            "      --json        print the findings as JSON\n"
+            "      --screen WxH  the smallest screen the disc is meant for (default:\n"
+            "                    1024x768); a larger window is a warning\n"
+            "  -h, --help        show this help and exit\n"
+            "      --version     show the version and exit\n");
+}
+
 class DiscFolderTest : public ::testing::Test {
 protected:
   void SetUp() override {

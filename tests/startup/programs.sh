@@ -2,7 +2,8 @@
 # The real cdmenu and dxcheck on their command lines, without a display. --help
 # and --version need none; a command line or disc folder that cannot be used ends
 # with status 2 and its message, one that can with status 1 and one line that says
-# no window can be opened, never with Qt's abort. dxcheck given a disc folder
+# no window can be opened, never with Qt's abort. disccheck tells its command line
+# in the same words (its status for one that cannot be used is 3). dxcheck given a disc folder
 # starts the game from that disc's Data folder, wherever it was started from.
 set -euo pipefail
 BIN=${CDMENU_BIN:?CDMENU_BIN must name the folder of the built programs}
@@ -36,6 +37,10 @@ rows=(
   "dxcheck|$work/empty|2|err|^dxcheck: cannot open the disc folder '$work/empty': it holds no Install.Ini$"
   "dxcheck|-x|2|err|^Try 'dxcheck --help' for more information.$"
   "dxcheck|--bogus|2|err|^dxcheck: unknown option '--bogus'$"
+  "disccheck|--help|0|out|^Usage: disccheck \[OPTION\]\.\.\. \[DISC\]$"
+  "disccheck|--version|0|out|^disccheck [0-9]+\.[0-9]+\.[0-9]+$"
+  "disccheck|--bogus|3|err|^disccheck: unknown option '--bogus'$"
+  "disccheck|-x|3|err|^Try 'disccheck --help' for more information.$"
   "cdmenu|-style fusion $work/missing|2|err|^cdmenu: cannot open the disc folder '$work/missing': no such folder$"
   "cdmenu|$disc|1|err|^cdmenu: $nowindow"
   "cdmenu|-platform xcb $disc|1|err|^cdmenu: $nowindow"

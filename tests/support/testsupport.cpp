@@ -48,7 +48,7 @@ TempPrefix::TempPrefix() {
   fs::create_directories(prefix() / "dosdevices");
   writeRegistry();
   setenv("WINEPREFIX", prefix().c_str(), 1);
-  platform::ReloadDriveMap();
+  previousMounts_ = platform::SetMountTableHook([] { return std::string(); });  // reloads the map
 }
 
 TempPrefix::~TempPrefix() {
@@ -56,7 +56,7 @@ TempPrefix::~TempPrefix() {
     setenv("WINEPREFIX", oldPrefix_.c_str(), 1);
   else
     unsetenv("WINEPREFIX");
-  platform::ReloadDriveMap();
+  platform::SetMountTableHook(previousMounts_);
 }
 
 fs::path TempPrefix::addDrive(char letter, const fs::path& hostFolder, const std::string& type,

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/discs.h"
 #include "platform/msgbox.h"
 #include "platform/process.h"
 
@@ -36,7 +37,8 @@ private:
 
 // A temporary Wine prefix: $WINEPREFIX points at it while it lives, and the drive
 // map is reloaded. Drives are added with addDrive; the prefix writes dosdevices/
-// links and the drive types into system.reg.
+// links and the drive types into system.reg. Its mount table is its own and empty,
+// so no disc or stick mounted on this machine takes a letter of its map.
 class TempPrefix {
 public:
   TempPrefix();
@@ -62,6 +64,7 @@ private:
   std::string extraRegistry_;
   std::string oldPrefix_;
   bool hadOldPrefix_ = false;
+  platform::MountTableHook previousMounts_;
 };
 
 // Scripts the answers of message boxes and records every box asked for. While it

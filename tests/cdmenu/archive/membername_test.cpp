@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cdmenu/archive/membername.h"
+#include "cdmenu/archive/namereading.h"
 #include "cdmenu/archive/namereading_table.h"
 #include "platform/casefold.h"
 #include "platform/text_encoding.h"
@@ -32,6 +33,9 @@ TEST(DecodeMemberName, AsWindowsShowsIt) {
       {"OEM with a sign that is no letter in either", "Caf\x82 \xab.txt", kWindows, kCodePage, "Caf\u00e9 \u00bd.txt"},
       {"letters in both pages, likelier in ANSI", "Caf\xe9.txt", kWindows, kCodePage, "Caf\u00e9.txt"},
       {"nothing tells them apart: OEM", "\xab.txt", kWindows, kCodePage, "\u00bd.txt"},
+      // CafÆs reads a little better than Cafãs: too little to leave OEM.
+      {"letters in both pages, only slightly likelier in ANSI: OEM", "Caf\xc6s.txt", kWindows, kCodePage,
+       "Caf\u00e3s.txt"},
       {"bytes Windows-1252 leaves unassigned: OEM", "\x81\x8d", kWindows, kCodePage, "\u00fc\u00ec"},
       // Two letters in Windows-1252 against box drawing and one letter in OEM, but 0x81
       // is none of Windows-1252's bytes.
@@ -48,6 +52,9 @@ TEST(DecodeMemberName, AsWindowsShowsIt) {
     EXPECT_EQ(shown, row.shown) << row.name;
     EXPECT_TRUE(platform::IsValidUtf8(shown)) << row.name;
   }
+  // The near-tie above is one: Windows-1252 reads better, OEM wins all the same.
+  EXPECT_GT(unrar::NameLikeness("Caf\xc6s.txt", platform::CodePage::Windows1252),
+            unrar::NameLikeness("Caf\xc6s.txt", platform::CodePage::Oem850));
 }
 
 // Real words as DOS (code page 850) and Windows (Windows-1252) store them, each

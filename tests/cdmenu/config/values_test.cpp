@@ -41,23 +41,9 @@ TEST(GetColorValueTest, OnlyTheSixteenNamesWithAsciiCaseFolding) {
   for (const auto& row : rows) EXPECT_EQ(GetColorValue(ListWith(row.text), "KEY", 0x123456), row.expected) << row.text;
 }
 
-TEST(FontStyleTest, LowEightBitsChooseTheStyle) {
-  struct Row { std::int32_t code; bool bold, italic; };
-  const Row rows[] = {{1, false, true}, {10, true, false}, {11, true, true}, {266, true, false},
-                      {-246, true, false}, {0, false, false}, {2, false, false}, {100, false, false}};
-  for (const auto& row : rows) {
-    QFont font;
-    ApplyFontStyle(font, row.code);
-    EXPECT_EQ(font.bold(), row.bold) << row.code;
-    EXPECT_EQ(font.italic(), row.italic) << row.code;
-    EXPECT_FALSE(font.underline());
-  }
-}
-
-TEST(StringValueTest, EmptyIsMissingAndNamesAreCut) {
+TEST(StringValueTest, EmptyIsMissing) {
   EXPECT_EQ(GetStrValue(ListWith("x"), "key", "d"), "x");
   EXPECT_EQ(GetStrValue(TStringList(), "key", "Quit"), "Quit");
-  EXPECT_EQ(TypefaceName(std::string(40, 'A')).size(), 31);
 }
 
 TEST(StringListTest, SetReplacesInPlaceAndLookupUsesTheFirstEquals) {

@@ -160,8 +160,8 @@ TEST_F(DialogTreeTest, SelectedRowShowsWhetherTheTreeHasTheFocus) {
   }
 }
 
-// A name the tree cuts at its edge shows whole as a tooltip; a name it shows whole
-// has none.
+// A name the tree cuts at its edge, the right one or (scrolled right) the left one,
+// shows whole as a tooltip; a name it shows whole has none.
 TEST_F(DialogTreeTest, CutNamesShowWholeAsATooltip) {
   const std::string longName = "A FOLDER WHOSE NAME IS FAR TOO LONG FOR THE TREE";
   mk(c, longName);
@@ -171,15 +171,21 @@ TEST_F(DialogTreeTest, CutNamesShowWholeAsATooltip) {
   QTreeWidgetItem* drive = tree->currentItem()->parent();
   ASSERT_NE(drive, nullptr);
   // The short name first: a tooltip once shown takes a moment to go.
-  struct Row { const char* name; std::string node; bool tip; } rows[] = {
-      {"a short name", "X", false},
-      {"a long name", longName, true},
+  struct Row { const char* name; std::string node; bool scrolledRight, tip; } rows[] = {
+      {"a short name", "X", false, false},
+      {"a long name scrolled right, cut at the left edge", longName, true, true},
+      {"a long name cut at the right edge", longName, false, true},
   };
+  QScrollBar* across = tree->horizontalScrollBar();
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     QTreeWidgetItem* node = Child(drive, row.node);
     ASSERT_NE(node, nullptr);
-    const QPoint at(tree->visualItemRect(node).left() + 20, tree->visualItemRect(node).center().y());
+    ASSERT_GT(across->maximum(), 0) << "the long name fits the tree";
+    across->setValue(row.scrolledRight ? across->maximum() : 0);
+    const QRect shown = tree->visualItemRect(node);
+    ASSERT_EQ(shown.left() < 0, row.scrolledRight);
+    const QPoint at(std::max(shown.left(), 0) + 20, shown.center().y());
     QHelpEvent help(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
     QApplication::sendEvent(tree->viewport(), &help);
     EXPECT_EQ(QToolTip::isVisible(), row.tip);

@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "cdmenu/archive/resulttexts.h"
+#include "cdmenu/design/designfont.h"
 #include "cdmenu/install/installdlg.h"
 #include "cdmenu/install/processdlg.h"
 #include "cdmenu/menu/mainform.h"
@@ -101,6 +102,51 @@ TEST_F(FixedTextsTest, DialogTextsFitTheirControls) {
       QString text = Shown(button->text(), false);
       EXPECT_LE(Drawn(button->font(), text), ButtonRoom(*button)) << text.toStdString();
     }
+  }
+}
+
+// A text is condensed when it runs past the room its control draws it in (a
+// button's inside its bevel, a label's inside its margin), not only when it runs
+// past the control: each control gets a text that lies between the two.
+TEST_F(FixedTextsTest, ATextPastItsRoomButWithinItsControlIsCondensed) {
+  QPushButton button;
+  button.setGeometry(0, 0, 75, 23);
+  QLabel label;
+  label.setGeometry(0, 0, 75, 13);
+  label.setMargin(4);
+  struct Row {
+    const char* name;
+    QWidget* control;
+    std::function<int()> room;
+    std::function<void(const QString&)> setText;
+    std::function<QString()> text;
+  } rows[] = {
+      {"button", &button, [&] { return ButtonRoom(button); }, [&](const QString& t) { button.setText(t); },
+       [&] { return button.text(); }},
+      {"label", &label, [&] { return label.contentsRect().width() - 2 * label.margin(); },
+       [&](const QString& t) { label.setText(t); }, [&] { return label.text(); }},
+  };
+  // A face that condenses (Wine's MS Sans Serif has one width: the design's texts
+  // fit it as they are).
+  QFont font;
+  font.setFamilies({kArialTwin, "DejaVu Sans"});
+  font.setPointSize(kDesignPointSize);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.control->setFont(font);
+    const int room = row.room(), whole = row.control->width();
+    ASSERT_LT(room, whole);
+    // Wide letters up to the room, then narrow ones until just past it (by the
+    // letters' advance: a last letter's ink may lean a pixel further).
+    auto advance = [](const QFont& f, const QString& t) { return QFontMetrics(f).horizontalAdvance(t); };
+    QString text;
+    while (advance(font, text + "m") <= room) text += "m";
+    while (advance(font, text) <= room) text += "i";
+    ASSERT_LE(advance(font, text), whole) << "no text between the room and the control's width";
+    row.setText(text);
+    FitFixedText(row.control);
+    EXPECT_LE(advance(row.control->font(), row.text()), room) << text.toStdString();
+    EXPECT_EQ(QFontMetrics(row.control->font()).height(), QFontMetrics(font).height()) << "same height";
   }
 }
 

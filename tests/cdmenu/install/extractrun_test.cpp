@@ -1,5 +1,6 @@
 // The extraction run against the real UnRAR library and real archives.
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -280,17 +281,44 @@ TEST_F(ExtractRunTest, VolumeSetShowsEachVolumeAndUnpacksLikeUnrar) {
   EXPECT_THAT(Texts(boxes.calls()), ElementsAre(kSuccess));
 }
 
+// A missing volume is named and stops the run, without success: one inside a member
+// is followed by the library's failure to open it; one between two members by
+// nothing else. The members before it stay whole, the one it cuts goes.
 TEST_F(ExtractRunTest, MissingVolumeIsNamedAndStopsTheRun) {
-  CopySet();
-  fs::remove(disc / "set.part3.rar");
-  // The library's failure to open the volume follows the message that names it.
-  EXPECT_EQ(Run("D:\\set.part1.rar"), (ExtractOutcome{ExtractEnd::Failed, unrar::OpenError}));
-  EXPECT_THAT(Texts(boxes.calls()),
-              ElementsAre("Can't find file D:\\set.part3.rar.\rProcess stopped...", "Volume open error"));
-  std::string last;
-  for (int i = 0; i < 10; ++i) last += "after the volume switch\r\n";
-  EXPECT_EQ(ReadFile(target / "DATA" / "ZLAST.TXT"), last) << "earlier member kept";
-  EXPECT_FALSE(fs::exists(target / "DATA" / "MOVIE.BIN")) << "the library drops the partial member";
+  struct Row {
+    const char* name;
+    std::vector<const char*> volumes;  // the set; the first is opened
+    const char* gone;                  // the volume taken off the disc
+    ExtractOutcome outcome;
+    std::vector<std::string> texts;
+    std::vector<const char*> kept, missing;
+  } rows[] = {
+      {"inside a member", {"set.part1.rar", "set.part2.rar", "set.part3.rar"}, "set.part3.rar",
+       {ExtractEnd::Failed, unrar::OpenError},
+       {"Can't find file D:\\set.part3.rar.\rProcess stopped...", "Volume open error"}, {"DATA/ZLAST.TXT"},
+       {"DATA/MOVIE.BIN"}},
+      {"between two members", {"members.part1.rar", "members.part2.rar", "members.part3.rar"}, "members.part2.rar",
+       {ExtractEnd::VolumeMissing}, {"Can't find file D:\\members.part2.rar.\rProcess stopped..."},
+       {"DATA/FIRST.BIN"}, {"DATA/SECOND.BIN", "DATA/LAST.TXT"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::path first;
+    for (const char* volume : row.volumes) {
+      fs::path copied = Copy({volume});
+      if (first.empty()) first = copied;
+    }
+    const Tree whole = TreeOf(UnrarReference(first, scratch.path() / row.gone));
+    fs::remove(disc / row.gone);
+    fs::remove_all(target);
+    fs::create_directories(target);
+    testing_support::ScriptedMessageBoxes local;
+    EXPECT_EQ(Run("D:\\" + first.filename().string()), row.outcome);
+    EXPECT_EQ(Texts(local.calls()), row.texts);
+    const Tree tree = TreeOf(target);
+    for (const char* file : row.kept) EXPECT_EQ(tree.count(file) ? tree.at(file) : "<none>", whole.at(file)) << file;
+    for (const char* file : row.missing) EXPECT_EQ(tree.count(file), 0u) << file;
+  }
 }
 
 TEST_F(ExtractRunTest, ArchiveThatCannotBeOpenedIsReported) {
@@ -501,6 +529,49 @@ TEST_F(ExtractRunTest, QuitWaitsForTheRunUnlessCancelLeftItStuckInARead) {
       EXPECT_THAT(Texts(local.calls()), ElementsAre(kSuccess));
       EXPECT_GE(took, std::chrono::milliseconds(1500));
     }
+  }
+}
+
+// A run whose window goes while it unpacks and that then fails still tells why, in
+// a box that belongs to no window rather than to the one that went. A view stands
+// in for the progress dialog (which would go with the window) and takes the window
+// away at the run's first refresh.
+TEST_F(ExtractRunTest, AFailureAfterTheWindowWentIsToldWithoutAnOwner) {
+  struct GoneAtFirstRefresh : ExtractProgress {
+    QPointer<QWidget> window;
+    void ShowVolume(const std::string&) override {}
+    void ShowMember(const std::string&) override {}
+    void SetPercent(int) override { delete window.data(); }
+    bool CancelRequested() const override { return false; }
+  };
+  struct Row {
+    const char* name;
+    std::function<std::string()> disc;  // lays out the disc; returns the archive's name
+    std::vector<std::string> texts;
+  } rows[] = {
+      {"damaged data",
+       [&] {
+         Damage(Copy({"stored.rar"}), "DATA/SOUND/INTRO.WAV", 100);
+         return "stored.rar";
+       },
+       {"CRC error"}},
+      {"a volume missing between two members",
+       [&] {
+         Copy({"members.part1.rar", "members.part3.rar"});
+         return "members.part1.rar";
+       },
+       {"Can't find file D:\\members.part2.rar.\rProcess stopped..."}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string archive = row.disc();
+    GoneAtFirstRefresh view;
+    view.window = new QWidget;
+    testing_support::ScriptedMessageBoxes local;
+    ExtractArchive(view.window, "D:\\" + archive, "C:\\", view, Pacer(std::chrono::milliseconds(0)));
+    EXPECT_TRUE(view.window.isNull()) << "the window did not go";
+    EXPECT_EQ(Texts(local.calls()), row.texts);
+    for (const auto& call : local.calls()) EXPECT_EQ(call.owner, nullptr) << call.text;
   }
 }
 

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
+# Usage: tests/data/cursor/make-fixtures.sh
+#
 # Makes the cursor fixtures of the platform tests. The outputs are committed; run
 # this again only to change them.
-#   usage: tests/data/cursor/make-fixtures.sh
 set -euo pipefail
+. "$(dirname "$0")/../../../scripts/lib/command-line.sh"
+operands 0 0 "$@"
 cd "$(dirname "$0")"
 
 python3 - <<'PY'

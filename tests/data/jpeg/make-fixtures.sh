@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
+# Usage: tests/data/jpeg/make-fixtures.sh
+#
 # Makes the JPEG fixtures of the picture control's tests from small synthetic
 # pictures (ImageMagick draws them, cjpeg encodes them). The outputs are
 # committed; run this again only to change them.
-#   usage: tests/data/jpeg/make-fixtures.sh
 set -euo pipefail
+. "$(dirname "$0")/../../../scripts/lib/command-line.sh"
+operands 0 0 "$@"
 cd "$(dirname "$0")"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# Usage: tests/data/rar-cut/make-fixtures.sh
+#
 # Makes RAR 5 archives cut short, from the whole ones in ../rar, for the tests
 # that an archive that lost its end never reports success. (The RAR 4 ones are
 # written whole and cut in ../rar4.) Needs python3 only. The archives are
@@ -9,6 +11,8 @@
 #   cut-header.rar       stored.rar cut inside the header of its second member
 #   cut-set.partN.rar    set.partN.rar, the last volume without its end block
 set -euo pipefail
+. "$(dirname "$0")/../../../scripts/lib/command-line.sh"
+operands 0 0 "$@"
 here=$(cd "$(dirname "$0")" && pwd)
 rm -f "$here"/*.rar
 python3 - "$here" "$here/../rar" <<'PY'

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# Usage: tests/data/rar-hostile/make-fixtures.sh
+#
 # Makes the hostile RAR5 archives the installer's safety tests unpack. Needs python3
 # only: `rar` will not store names such as "../x" or "/tmp/x", nor links that point
 # where we want, so every archive is written here block by block with valid CRC32s
@@ -15,6 +17,8 @@
 #                         a folder three levels below a sandbox of their own)
 #   /tmp/cdmenu-hostile/  an absolute folder the tests watch
 set -euo pipefail
+. "$(dirname "$0")/../../../scripts/lib/command-line.sh"
+operands 0 0 "$@"
 here=$(cd "$(dirname "$0")" && pwd)
 rm -f "$here"/*.rar
 python3 - "$here" <<'PY'

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# Usage: tests/data/rar-locked/make-fixtures.sh
+#
 # Makes password-protected RAR 5 archives for the tests that an install never asks
 # for a password and says why it stops. Needs `rar` (Debian non-free). The
 # archives are committed; run this again only to change them.
@@ -6,6 +8,8 @@
 #   locked-data.rar      members encrypted (rar -p), headers readable
 #   locked-headers.rar   headers encrypted too (rar -hp)
 set -euo pipefail
+. "$(dirname "$0")/../../../scripts/lib/command-line.sh"
+operands 0 0 "$@"
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# Usage: tests/data/rar/make-fixtures.sh
+#
 # Makes the RAR5 archives the installer tests unpack. Needs `rar` (Debian non-free)
 # and python3. The archives are committed; run this again only to change them.
 #
@@ -7,10 +9,14 @@
 #   stored.rar        the same small members, stored (-m0), no big member
 #   set.partN.rar     a volume set (-v100k): a small member, then an
 #                     incompressible one spread over all volumes
+#   members.partN.rar a volume set whose three volumes each hold one whole
+#                     member, so that each volume switch lies between members
 #   empty.rar         an archive without members
 #   names.rar         a member whose name is not ASCII (UTF-8 on the host)
 # It also makes the sample disc's archive, samples/disc/GAME.RAR.
 set -euo pipefail
+. "$(dirname "$0")/../../../scripts/lib/command-line.sh"
+operands 0 0 "$@"
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -41,6 +47,10 @@ write("big/DATA/LEVELS.DAT", b"".join(lines)[: 3 * 1024 * 1024])
 # volume set content
 write("set/DATA/MOVIE.BIN", bytes(rnd.getrandbits(8) for _ in range(300000)))
 write("set/DATA/ZLAST.TXT", b"after the volume switch\r\n" * 10)
+# one whole member a volume
+write("members/DATA/FIRST.BIN", bytes(rnd.getrandbits(8) for _ in range(50000)))
+write("members/DATA/SECOND.BIN", bytes(rnd.getrandbits(8) for _ in range(50000)))
+write("members/DATA/LAST.TXT", b"in the last volume\r\n" * 10)
 PY
 
 cp -r "$work/big/DATA" "$work/tree/" 2>/dev/null || true
@@ -50,6 +60,13 @@ rm -f "$here"/*.rar
 rm "$work/tree/DATA/LEVELS.DAT"
 (cd "$work/tree" && rar a -r -m0 -ma5 -idq "$here/stored.rar" README.TXT DATA)
 (cd "$work/set" && rar a -r -m0 -ma5 -idq -v100k "$here/set.rar" DATA)
+# Each stored member with its header and the volume's own blocks fills one volume.
+(cd "$work/members" && rar a -m0 -ma5 -idq -qo- -tsm- -tsc- -tsa- -v50080b "$here/members.rar" \
+  DATA/FIRST.BIN DATA/SECOND.BIN DATA/LAST.TXT)
+for part in 1:DATA/FIRST.BIN 2:DATA/SECOND.BIN 3:DATA/LAST.TXT; do
+  [ "$(unrar lb "$here/members.part${part%%:*}.rar")" = "${part#*:}" ] ||
+    { echo "members.part${part%%:*}.rar does not hold ${part#*:} alone" >&2; exit 1; }
+done
 mkdir -p "$work/names/DATA"
 printf 'Grüße\r\n' > "$work/names/DATA/Ändring Ü.txt"
 (cd "$work/names" && rar a -r -m3 -ma5 -idq "$here/names.rar" DATA)

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# Usage: tests/data/rar4/make-fixtures.sh
+#
 # Makes the RAR 4 archives the installer tests unpack. `rar` no longer writes this
 # format, so every archive is written here block by block (marker, main header,
 # stored file headers with their data, end-of-archive block) with valid CRCs.
@@ -22,6 +24,8 @@
 #   cut-set.part1.rar, cut-set.part2.rar
 #                        the same set with its last volume cut before its end block
 set -euo pipefail
+. "$(dirname "$0")/../../../scripts/lib/command-line.sh"
+operands 0 0 "$@"
 here=$(cd "$(dirname "$0")" && pwd)
 rm -f "$here"/*.rar
 python3 - "$here" <<'PY'

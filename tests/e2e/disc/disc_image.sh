@@ -58,12 +58,27 @@ windows_menu() {
   echo "disc image $name: autorun.inf's $autorun_open shows the menu under Wine"
 }
 
+# notified DISC NAME: with no display, autorun.sh tells why the menu cannot start in a
+# desktop notification over D-Bus (a stand-in service on a session bus of its own).
+notified() {
+  local disc=$1 name=$2 status=0
+  DISPLAY= dbus-run-session -- sh -c '
+    /usr/bin/python3 "$1" > "$2" &
+    timeout 10 gdbus wait --session org.freedesktop.Notifications
+    sh "$3/autorun.sh"' sh "$CDMENU_SOURCE_DIR/tests/e2e/disc/notifications.py" "$e2e_work/notified" "$disc" \
+    > "$e2e_work/$name-notified.log" 2>&1 || status=$?
+  [ "$status" -ne 0 ] || fail "$name: autorun.sh without a display ended with status 0"
+  grep -q "^The disc's menu cannot open a window: it needs an X11 display" "$e2e_work/notified" ||
+    fail "$name: no notification says why the menu cannot start: $(cat "$e2e_work/notified" "$e2e_work/$name-notified.log")"
+  echo "disc image $name: without a display autorun.sh said why in a notification: $(tail -1 "$e2e_work/notified")"
+}
+
 # run_disc NAME WINDOWS [make-disc-image options]: makes, mounts and uses one image;
 # WINDOWS=1 when it carries the Windows programs.
 run_disc() {
   local name=$1 windows=$2 image=$e2e_work/$1.iso disc=$e2e_work/mnt-$1 c=$e2e_work/c-$1 offers
   shift 2
-  "$CDMENU_SOURCE_DIR/scripts/make-disc-image" --bundle "$e2e_work/bundle" --label DURMASK "$@" \
+  "$CDMENU_SOURCE_DIR/scripts/make-disc-image" --bundle "$bundle" --label DURMASK "$@" \
     "$sample" "$image" > /dev/null
   offers=$(xorriso -indev "$image" -toc 2>&1 | sed -n 's/^ISO offers *: *//p')
   if [ "$name" = joliet-rock-ridge ]; then
@@ -73,11 +88,12 @@ run_disc() {
   fi
 
   mount_image "$image" "$disc"
-  if [ "$how" = kernel ]; then on_exit "umount '$disc'"; else on_exit "fusermount -u '$disc'"; fi
+  on_exit "unmount_disc '$disc' $how"
   touch "$disc/probe" 2> /dev/null && fail "$name: the disc is writable"
   check_disc_files "$disc" "$name"
   check_autostart "$disc" "$name" "$windows"
   check_binaries "$disc"
+  [ "$base" -eq 0 ] || check_floor "$disc" "$name"
   if [ "$name" = joliet-rock-ridge ]; then
     [ -f "$disc/Install.Ini" ] || fail "$name: Install.Ini lost its name"
     # Rock Ridge's permissions show where the kernel reads them (fuseiso has none).
@@ -99,10 +115,10 @@ run_disc() {
   walk_menu "$pid" "$disc" "$c" "$name"
   check_plugin_log "$e2e_work/$name.log" "$disc" "$name"
   echo "disc image $name ($how mount): menu started by autorun.sh, game installed"
+  notified "$disc" "$name"
   [ "$windows" -eq 0 ] || windows_menu "$disc" "$name"
 }
 
-"$CDMENU_SOURCE_DIR/scripts/make-disc-bundle" --programs "$release/bin" "$e2e_work/bundle"
 start_x 800x600
 # Qt says where it looks for plugins and which it loads.
 export QT_DEBUG_PLUGINS=1

@@ -10,47 +10,86 @@ skip() {
 }
 
 # disc_setup: the release programs built (`release`), the sample game unpacked by
-# `unrar x` into $e2e_work/reference, and the sample picture's size.
+# `unrar x` into $e2e_work/reference, and the sample picture's size. `bundle` is
+# the programs a disc carries: those scripts/build-disc-base built on Debian 11
+# when they are built (base=1), else the release programs, laid out by
+# make-disc-bundle in $e2e_work/bundle (base=0), with a note that such a disc needs
+# this computer's C library.
 disc_setup() {
   . "$CDMENU_SOURCE_DIR/tests/packaging/release.sh"
   release_build "$e2e_work"
+  local base_build=${CDMENU_DISC_BASE_BUILD:-$CDMENU_SOURCE_DIR/build/disc-base}
+  if [ -f "$base_build/bundle/cdmenu" ]; then
+    base=1 bundle=$base_build/bundle
+    echo "the discs carry the programs built on Debian 11 ($bundle)"
+  else
+    base=0 bundle=$e2e_work/bundle
+    "$CDMENU_SOURCE_DIR/scripts/make-disc-bundle" --programs "$release/bin" "$bundle"
+    echo "NOTE: the disc base is not built (scripts/build-disc-base): the discs carry this computer's release programs"
+  fi
   mkdir -p "$e2e_work/reference"
   unrar x -idq -y "$sample/GAME.RAR" "$e2e_work/reference/" > /dev/null
   read -r picture_width picture_height <<< "$(identify -format '%w %h' "$sample/background.jpg")"
 }
 
-# mount_image IMAGE FOLDER: mounts read-only, by the kernel through a loop device or
-# through FUSE where the kernel has no ISO 9660 driver; sets `how` (kernel, fuse).
-# Both show plain ISO 9660 names in lower case (map=normal).
+# mount_image IMAGE FOLDER [OPTION]: mounts read-only (and with OPTION, such as
+# noexec), by the kernel through a loop device or through FUSE where the kernel has
+# no ISO 9660 driver; sets `how` (kernel, fuse). Both show plain ISO 9660 names in
+# lower case (map=normal).
 mount_image() {
   mkdir -p "$2"
-  if mount -t iso9660 -o ro,loop,map=normal "$1" "$2" 2> "$e2e_work/mount.log"; then
+  if mount -t iso9660 -o "ro,loop,map=normal${3:+,$3}" "$1" "$2" 2> "$e2e_work/mount.log"; then
     how=kernel
-  elif fuseiso -n "$1" "$2" -o ro 2>> "$e2e_work/mount.log"; then
+  elif fuseiso -n "$1" "$2" -o "ro${3:+,$3}" 2>> "$e2e_work/mount.log"; then
     how=fuse
   else
     skip "neither the kernel nor FUSE can mount an ISO 9660 image here: $(tr '\n' ' ' < "$e2e_work/mount.log")"
   fi
 }
 
-# walk_menu PID DISC C NAME: the menu that PID started from DISC shows the sample's
-# picture and bar, runs on the disc's libraries, installs the game into C (the
-# folder of drive C:) as `unrar x` unpacks it, and quits.
+# unmount_disc FOLDER HOW: stops what still uses the disc mounted on FOLDER (the
+# menu, what it started, Wine), then unmounts it as mount_image mounted it (HOW:
+# kernel, fuse), so that neither the mount nor fuseiso outlives a test, passed or
+# failed. A mount that stays busy all the same is detached (lazily).
+unmount_disc() {
+  local folder=$1 how=$2 signal
+  mountpoint -q "$folder" || return 0
+  for signal in TERM KILL; do
+    fuser -s -M -m "$folder" 2> /dev/null || break
+    fuser -s -k "-$signal" -M -m "$folder" 2> /dev/null || true
+    for _ in $(seq 50); do
+      fuser -s -M -m "$folder" 2> /dev/null || break
+      sleep 0.1
+    done
+  done
+  for _ in $(seq 20); do
+    if [ "$how" = kernel ]; then umount "$folder"; else fusermount -u "$folder"; fi 2> /dev/null && return 0
+    sleep 0.2
+  done
+  echo "NOTE: $folder stays busy; detached" >&2
+  if [ "$how" = kernel ]; then umount -l "$folder"; else fusermount -u -z "$folder"; fi
+}
+
+# walk_menu PID DISC C NAME [PROGRAMS]: the menu that PID (autorun.sh) started from
+# DISC shows the sample's picture and bar, runs on the libraries in PROGRAMS (the
+# disc's folder unless named), installs the game into C (the folder of drive C:) as
+# `unrar x` unpacks it, and quits.
 walk_menu() {
-  local pid=$1 disc=$2 c=$3 name=$4
+  local pid=$1 disc=$2 c=$3 name=$4 programs=${5:-$2} menu
   win=$(wait_window MainForm 60) || fail "$name: no menu window"
+  menu=$(xdotool getwindowpid "$win")
   read -r wx wy < <(window_origin "$win")
   eval "$(xdotool getwindowgeometry --shell "$win" | grep -E '^(WIDTH|HEIGHT)=')"
   [ "$WIDTH $HEIGHT" = "$picture_width $((picture_height + 17))" ] ||
     fail "$name: the window is ${WIDTH}x$HEIGHT, not the picture's size and the bar"
   wait_pixel $((wx + WIDTH / 2)) $((wy + HEIGHT - 4)) 192,192,192  # the bar in the disc's clSilver
-  check_loaded_libraries "$pid" "$disc" "$name"
+  check_loaded_libraries "$menu" "$programs" "$name"
   # Install (24,150, 120x26), OK in the directory dialog on C:\, Enter on the
   # closing message.
   open_directory_dialog 84 163
   press_ok_and_answer_box
   diff -r "$e2e_work/reference" "$c" || fail "$name: the game installed from the disc differs from unrar x"
-  check_loaded_libraries "$pid" "$disc" "$name"
+  check_loaded_libraries "$menu" "$programs" "$name"
   # Quit (24,252).
   xdotool mousemove $((wx + 84)) $((wy + 265)) click 1
   wait_exit "$pid" 10
@@ -103,7 +142,7 @@ check_autostart() {
     found=1
   done
   [ $found -eq 1 ] || fail "$name: autorun.sh names no cdmenu that is on the disc"
-  loader=$(sed -n 's/^  exec "\(\/[^"]*\)" "\$menu".*/\1/p' "$sh")
+  loader=$(sed -n "s/^loader='\(\/[^']*\)'.*/\1/p" "$sh")
   [ -n "$loader" ] && [ -x "$loader" ] || fail "$name: autorun.sh's loader '$loader' is not on this computer"
 
   if [ "$windows" -eq 0 ]; then
@@ -187,4 +226,27 @@ check_plugin_log() {
   done < <(sed -n 's/.*"\(\/[^"]*\)" loaded library.*/\1/p' "$log")
   grep -q "$disc/linux/plugins/platforms/libqxcb.so\" loaded library" "$log" ||
     fail "$name: Qt did not load the disc's X11 platform plugin"
+}
+
+# check_floor DISC NAME: no ELF file on the disc needs a symbol version above what
+# the oldest system a disc serves has (Debian 11: glibc 2.31, the C++ run-time of
+# GCC 10); the failure names each file and version.
+check_floor() {
+  local disc=$1 name=$2 file version prefix limit
+  local -A floor=([GLIBC]=2.31 [GLIBCXX]=3.4.28 [CXXABI]=1.3.12)
+  local -a above=()
+  . "$CDMENU_SOURCE_DIR/scripts/lib/elf.sh"
+  while IFS= read -r -d '' file; do
+    [ "$(head -c 4 "$file" | od -An -c | tr -d ' ')" = '177ELF' ] || continue
+    while read -r version; do
+      prefix=${version%%_*}
+      limit=${floor[$prefix]:-}
+      [ -n "$limit" ] || continue
+      [ "$(printf '%s\n' "${version#*_}" "$limit" | sort -V | tail -1)" = "$limit" ] ||
+        above+=("${file#"$disc"/} needs $version")
+    done < <(version_needs "$file")
+  done < <(find "$disc" -type f -print0)
+  [ ${#above[@]} -eq 0 ] ||
+    fail "$name: above glibc 2.31, GLIBCXX_3.4.28 and CXXABI_1.3.12: $(printf '%s; ' "${above[@]}")"
+  echo "$name: no file on the disc needs more than glibc 2.31, GLIBCXX_3.4.28 and CXXABI_1.3.12"
 }

@@ -1,11 +1,13 @@
 #!/bin/bash
 # The directory dialog shows its prompt whole, inside the dialog, on a screenshot of
 # the real program: once with the design fonts as this computer has them (Wine's
-# MS Sans Serif from fonts-wine, loaded by the program itself), once with DejaVu
-# Sans alone, as on a fresh Debian (where the prompt once ran past the dialog's
-# edge: "...installatio"): from a disc folder that carries DejaVu Sans as its
-# private font, on a computer whose font configuration offers none, so the prompt
-# shows only if the program loads the disc's fonts.
+# MS Sans Serif from fonts-wine, which lies outside the font configuration: the
+# program loads it itself, and draws the prompt pixel for pixel as where the font
+# configuration itself offers the face), once with DejaVu Sans alone, as on a
+# fresh Debian (where the prompt once ran past the dialog's edge: "...installatio"):
+# from a disc folder that carries DejaVu Sans as its private font, on a computer
+# whose font configuration offers none, so the prompt shows only if the program
+# loads the disc's fonts.
 set -euo pipefail
 . "$(dirname "$0")/../lib.sh"
 
@@ -46,27 +48,43 @@ check_prompt() {
   e2e_xvfb_pid=
 }
 
-disc="$e2e_work/disc"
-make_prefix "c:$e2e_work/c" "d:$disc:cdrom"
-make_install_disc "$disc"
-check_prompt "$disc" "design fonts" design
-
-# The same disc with a private folder (Qt's own plugins linked in) whose font is
-# DejaVu Sans, on a font configuration that lists an empty folder.
-mkdir -p "$disc/linux/fonts" "$e2e_work/fontconfig/fonts"
-ln -s /usr/lib/x86_64-linux-gnu/qt6/plugins "$disc/linux/plugins"
-cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$disc/linux/fonts/dejavusans.ttf"
-cat > "$e2e_work/fontconfig/fonts.conf" <<CONF
+# use_font_configuration NAME [FONT...]: a font configuration that lists the fonts
+# given alone.
+use_font_configuration() {
+  local folder=$e2e_work/fontconfig-$1
+  shift
+  mkdir -p "$folder/fonts"
+  [ $# -eq 0 ] || cp "$@" "$folder/fonts/"
+  cat > "$folder/fonts.conf" <<CONF
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
-  <dir>$e2e_work/fontconfig/fonts</dir>
-  <cachedir>$e2e_work/fontconfig/cache</cachedir>
+  <dir>$folder/fonts</dir>
+  <cachedir>$folder/cache</cachedir>
 </fontconfig>
 CONF
-export FONTCONFIG_FILE="$e2e_work/fontconfig/fonts.conf"
+  export FONTCONFIG_FILE=$folder/fonts.conf
+}
+
+disc="$e2e_work/disc"
+make_prefix "c:$e2e_work/c" "d:$disc:cdrom"
+make_install_disc "$disc"
+dejavu=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+use_font_configuration listed /usr/share/wine/fonts/ms_sans_serif.ttf "$dejavu"
+check_prompt "$disc" "MS Sans Serif in the font configuration" listed
+use_font_configuration fresh "$dejavu"
+check_prompt "$disc" "design fonts" design
+differ=$(compare -metric AE "$e2e_work/listed.png" "$e2e_work/design.png" null: 2>&1 || true)
+[ "${differ%% *}" = 0 ] || fail "the prompt is not drawn in the computer's MS Sans Serif: the program did not load it"
+
+# The same disc with a private folder (Qt's own plugins linked in) whose font is
+# DejaVu Sans, on a font configuration that lists an empty folder.
+mkdir -p "$disc/linux/fonts"
+ln -s /usr/lib/x86_64-linux-gnu/qt6/plugins "$disc/linux/plugins"
+cp "$dejavu" "$disc/linux/fonts/dejavusans.ttf"
+use_font_configuration none
 check_prompt "$disc" "DejaVu Sans alone" dejavu
-# Another face drew it: the disc's, not the computer's MS Sans Serif once more.
+# Another face drew each: the computer's MS Sans Serif first, then the disc's DejaVu Sans.
 differ=$(compare -metric AE "$e2e_work/design.png" "$e2e_work/dejavu.png" null: 2>&1 || true)
 [ "${differ%% *}" != 0 ] || fail "the prompt looks the same in both runs: the disc's font was not drawn"
 echo "e2e dialog text: the prompt shows whole inside the dialog in both faces"

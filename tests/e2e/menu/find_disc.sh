@@ -81,9 +81,29 @@ rm -r "$e2e_work/media/A" "$e2e_work/media/B"
 run "$CDMENU_BIN/cdmenu"
 answer_and_expect_exit "Choose the folder of a game disc" 0 Escape
 
+# The desktop's own mount places (no CDMENU_MOUNT_ROOTS): a disc that udisks mounted
+# under /run/media/$USER, as Fedora and Arch do, opens as one under /media/$USER
+# does. Both places are file systems of a mount namespace of the menu's own, so
+# this machine's discs stay out of it and nothing is left behind.
+namespace=(unshare --mount --propagation private)
+[ "$(id -u)" -eq 0 ] || namespace=(unshare --user --map-root-user --mount --propagation private)
+if "${namespace[@]}" true 2> /dev/null; then
+  # shellcheck disable=SC2016  # expanded by the shell in the namespace
+  run "${namespace[@]}" sh -c '
+    { [ ! -d /media ] || mount -t tmpfs media /media; } && mount -t tmpfs run /run &&
+    mkdir -p /run/media/player/DURMASK &&
+    printf "[BottomPanel]\r\nColor=clFuchsia\r\n" > /run/media/player/DURMASK/Install.Ini &&
+    exec env -u CDMENU_MOUNT_ROOTS USER=player "$0"' "$CDMENU_BIN/cdmenu"
+  expect_menu_with_bar 255,0,255
+  places="the default mount places, "
+else
+  echo "SKIPPED: the default mount places: no mount namespace can be made here"
+  places=
+fi
+
 # A folder without Install.Ini: the refusal on standard error and in a box.
 run "$CDMENU_BIN/cdmenu" "$e2e_work/media/EMPTY"
 answer_and_expect_exit Cdmenu 2 Return
 grep -qx "cdmenu: cannot open the disc folder '$e2e_work/media/EMPTY': it holds no Install.Ini" "$e2e_work/run.log" ||
   fail "the refusal is not on standard error: $(cat "$e2e_work/run.log")"
-echo "e2e find disc: own disc, one mounted, a list of two, the chooser's Cancel and a refused folder verified"
+echo "e2e find disc: own disc, one mounted, a list of two, the chooser's Cancel, ${places}a refused folder verified"

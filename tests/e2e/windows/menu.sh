@@ -3,8 +3,9 @@
 # screen with the sample's picture decoded exactly as djpeg decodes it, the hover
 # colours under the real pointer, the two texts in Notepad, the directory dialog's
 # keys (Escape cancels, Enter presses OK, Alt+P, the Create question's Y and N, the
-# error for a folder two levels deep), two installs into the Wine prefix's C: that
-# give what `unrar x` gives, and Quit.
+# error for a folder two levels deep), Ctrl+C in a box with a long path, two installs
+# into the Wine prefix's C: that give what `unrar x` gives, and the menu's keys (Tab,
+# Shift+Tab, Return, Up), which quit.
 set -euo pipefail
 . "$(dirname "$0")/../lib.sh"
 . "$(dirname "$0")/winlib.sh"
@@ -112,16 +113,52 @@ xdotool key Return
 answer Directory n
 wait_gone Directory
 [ ! -e "$c/Durmask" ] || fail "N made the folder"
+# A path too long for one line of the question wraps inside the box; Ctrl+C
+# copies the question with the path as typed (Windows' copy of a box), without
+# the invisible characters that let it wrap.
+long='C:\Games\'$(printf 'Durmask%.0s' $(seq 20))
+answer "Choose Directory" ctrl+a
+xdotool type "$long"
+xdotool key Return
+answer Directory ctrl+c
+sleep 0.5
+copied=$(python3 -c 'import tkinter; r = tkinter.Tk(); r.withdraw(); print(r.clipboard_get(type="UTF8_STRING"))') ||
+  fail "nothing to read on the clipboard after Ctrl+C in the question"
+! grep -q $'\xe2\x80\x8b' <<< "$copied" || fail "Ctrl+C copied the path with its invisible break characters"
+grep -qF "Directory $long doesn't exist. Create It ?" <<< "$copied" || fail "Ctrl+C copied: $copied"
+xdotool key n
+wait_gone Directory
+answer "Choose Directory" ctrl+a
+xdotool type 'C:\Durmask'
 answer "Choose Directory" Return
 answer Directory y
 answer Install Return
 wait_gone Install
 wait_gone "Choose Directory"
 installed "$c/Durmask"
-echo "ok: Alt+P, the Create question's N and Y, the error two levels deep, the install into C:\\Durmask"
+echo "ok: Alt+P, the Create question's N and Y, the error two levels deep, Ctrl+C of a long path, the install into C:\\Durmask"
 
-# Quit (24,252) ends the program.
+# The menu's keys, after a click on the menu away from its buttons. The last click
+# on Install gave it the focus, without a cue: Tab moves the focus on to Read Me
+# (24,184) and draws its cue (a white dot 3 pixels inside the black face), Shift+Tab
+# takes it back to Install, Return opens the directory dialog, Escape closes it, and
+# Up from Install goes round to Quit (24,252), whose Return ends the program.
 kill -0 "$win_pid" || fail "cdmenu.exe ended after the installs"
-xdotool mousemove $((wx + 84)) $((wy + 265)) click 1
+xdotool mousemove $((wx + 300)) $((wy + 300)) click 1
+cue_on() { wait_pixel $((wx + 27)) $((wy + $1 + 3)) "$2"; }
+cue_on 150 0,0,0
+xdotool key Tab
+cue_on 184 255,255,255
+cue_on 150 0,0,0
+xdotool key shift+Tab
+cue_on 150 255,255,255
+xdotool key Return
+answer "Choose Directory" Escape
+wait_gone "Choose Directory"
+xdotool mousemove $((wx + 300)) $((wy + 300))
+cue_on 150 255,255,255  # the focus back on Install
+xdotool key Up
+cue_on 252 255,255,255
+xdotool key Return
 wait_exit "$win_pid" 20
-echo "e2e cdmenu.exe under Wine: the sample's menu, picture, hover, dialog keys and installs verified"
+echo "e2e cdmenu.exe under Wine: the sample's menu, picture, hover, dialog keys, installs and menu keys verified"

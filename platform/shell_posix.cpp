@@ -2,15 +2,14 @@
 // icon theme.
 #include "platform/shell.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QStyle>
 #include <filesystem>
 #include <sys/stat.h>
 
 #include "platform/casefold.h"
 #include "platform/drives.h"
 #include "platform/paths.h"
+#include "platform/shell_internal.h"
 
 namespace platform {
 namespace {
@@ -32,20 +31,6 @@ void MakeThemeReachable() {
   QIcon::setThemeSearchPaths(paths);
   if (QIcon::fallbackThemeName().isEmpty()) QIcon::setFallbackThemeName("Adwaita");
   if (QIcon::themeName().isEmpty()) QIcon::setThemeName("Adwaita");
-}
-
-// The style's own picture for a theme name, when the theme has none.
-QIcon StyleIcon(const std::string& name) {
-  QStyle* style = QApplication::style();
-  if (!style) return {};
-  QStyle::StandardPixmap which = QStyle::SP_DirIcon;
-  if (name == "folder-open") which = QStyle::SP_DirOpenIcon;
-  else if (name == "drive-harddisk") which = QStyle::SP_DriveHDIcon;
-  else if (name == "drive-removable-media") which = QStyle::SP_DriveFDIcon;
-  else if (name == "media-optical") which = QStyle::SP_DriveCDIcon;
-  else if (name == "network-server") which = QStyle::SP_DriveNetIcon;
-  else if (name == "text-x-generic") which = QStyle::SP_FileIcon;
-  return style->standardIcon(which);
 }
 
 bool IsDriveRoot(std::string_view path) {
@@ -86,25 +71,9 @@ std::string_view LastName(std::string_view path) {
 
 } // namespace
 
-QIcon ShellImageList::Icon(int index) const {
-  if (index < 0 || index >= Count()) return {};
-  return icons_[static_cast<size_t>(index)];
-}
-
-int ShellImageList::IndexOf(const std::string& themeName) {
-  for (size_t i = 0; i < names_.size(); ++i)
-    if (names_[i] == themeName) return static_cast<int>(i);
+QIcon SystemShellIcon(const std::string& themeName) {
   MakeThemeReachable();
-  QIcon icon = QIcon::fromTheme(QString::fromStdString(themeName));
-  if (icon.isNull()) icon = StyleIcon(themeName);
-  names_.push_back(themeName);
-  icons_.push_back(icon);
-  return Count() - 1;
-}
-
-ShellImageList& SystemSmallImageList() {
-  static ShellImageList list;
-  return list;
+  return QIcon::fromTheme(QString::fromStdString(themeName));
 }
 
 ShellImageList* SHGetFileInfo(std::string_view windowsPath, SHFILEINFO* info, unsigned flags) {

@@ -1,4 +1,4 @@
-#include "cdmenu/config/designfont.h"
+#include "cdmenu/design/designfont.h"
 
 #include <QAbstractButton>
 #include <QFontDatabase>
