@@ -33,10 +33,10 @@
 namespace {
 
 constexpr const char* kUnreadPlaceholderText = "u**";
+constexpr const char* kSubDirPlaceholderText = " ";
 // How long a listing may take before the tree gives up on it: a disc that does
 // not answer leaves the folder empty, as a drive without a medium.
 constexpr std::chrono::milliseconds kListingLimit(2000);
-constexpr const char* kSubDirPlaceholderText = " ";
 
 // The node's icon and, while it is selected, its open icon: one QIcon that
 // answers with the other picture in QIcon::Selected mode, as a tree view with a

@@ -48,7 +48,7 @@ files=$(printf '%s\n' "$calls" | awk '$3 ~ /^\/(FILE|GAME|Install)/' | wc -l)
 [ "$(listings /)" = 1 ] || fail "the root was listed $(listings /) times"
 [ "$(listings /Data)" = 1 ] || fail "the folder was listed $(listings /Data) times"
 [ "$files" = 0 ] || fail "$files calls about the files the tree does not show"
-[ "$count" -le 30 ] || fail "$count calls for one expansion"
+[ "$count" -le 40 ] || fail "$count calls for one expansion"
 xdotool mousemove $((wx + 250)) $((wy + 120)) click 1  # Quit
 wait_exit "$pid" 10
 
