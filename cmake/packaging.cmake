@@ -4,17 +4,36 @@
 #       bin/            cdmenu, dxcheck, disccheck
 #       LIBDIR/cdmenu/  libdsetup.so, which dxcheck finds relative to itself
 #                       (LIBDIR is lib/<multiarch triplet> where the system has one)
+#       bin/            make-disc-image, the disc maker, with in share/cdmenu/ what it
+#                       needs: make-disc-bundle, the bundle's host list, autorun.sh,
+#                       elf.sh, the new disc's folder and the programs' source archive
 #       share/          the desktop entry, cdmenu's icons, a man page per program,
-#                       the licence (doc/cdmenu/copyright) and the changelog
+#                       the AppStream metadata (metainfo/), the licence
+#                       (doc/cdmenu/copyright) and the changelog
 #   cpack -G DEB        (in BUILD, a release build) cdmenu_VERSION_ARCH.deb, its
 #                       dependencies computed by dpkg-shlibdeps
 include(GNUInstallDirs)
 
 set(installed_programs cdmenu dxcheck disccheck)
 # What an install needs built: `cmake --build BUILD --target programs`.
-add_custom_target(programs DEPENDS ${installed_programs} dsetup)
+add_custom_target(programs DEPENDS ${installed_programs} dsetup source_archive)
 
 install(TARGETS ${installed_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The disc tools, so that a studio makes its disc from the installed programs,
+# without the source tree: make-disc-image finds its parts in share/cdmenu beside
+# its bin folder, and the programs' source travels from there onto the disc.
+set(disc_tools ${CMAKE_INSTALL_DATADIR}/cdmenu)
+install(PROGRAMS ${CMAKE_SOURCE_DIR}/scripts/make-disc-image DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(PROGRAMS ${CMAKE_SOURCE_DIR}/scripts/make-disc-bundle ${CMAKE_SOURCE_DIR}/packaging/disc/autorun.sh
+        DESTINATION ${disc_tools})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/disc/host-libraries ${CMAKE_SOURCE_DIR}/scripts/lib/elf.sh
+        DESTINATION ${disc_tools})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/packaging/disc/new-disc DESTINATION ${disc_tools} USE_SOURCE_PERMISSIONS)
+install(FILES ${CDMENU_SOURCE_ARCHIVE} DESTINATION ${disc_tools}/source)
+# What lintian says of the disc tools and why it does not hold for them.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/debian/lintian-overrides RENAME cdmenu
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
 
 # The setup library is dxcheck's alone: a private folder, reached through a
 # relative RUNPATH, so the tree works wherever it is installed or unpacked. On a
@@ -41,12 +60,22 @@ endforeach()
 # release and its date, as the source tree shows them too (the package test checks
 # the version against the programs'); the copy makes an edit configure anew.
 find_program(GZIP gzip REQUIRED)
-foreach(program ${installed_programs})
+foreach(program ${installed_programs} make-disc-image)
   configure_file(${packaging}/man/${program}.1 ${CMAKE_BINARY_DIR}/man/${program}.1 COPYONLY)
   execute_process(COMMAND ${GZIP} -9nc ${CMAKE_BINARY_DIR}/man/${program}.1
                   OUTPUT_FILE ${CMAKE_BINARY_DIR}/man/${program}.1.gz COMMAND_ERROR_IS_FATAL ANY)
   install(FILES ${CMAKE_BINARY_DIR}/man/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
+
+# What software centres list, as AppStream metadata, dated as the changelog's
+# latest entry.
+file(STRINGS ${packaging}/debian/changelog changelog_trailer REGEX "^ -- " LIMIT_COUNT 1)
+string(REGEX REPLACE "^ -- .*>  " "" changelog_date "${changelog_trailer}")
+execute_process(COMMAND date -u -d "${changelog_date}" +%Y-%m-%d OUTPUT_VARIABLE RELEASE_DATE
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+set(appstream_id org.example.cdmenu)
+configure_file(${packaging}/cdmenu.metainfo.xml ${CMAKE_BINARY_DIR}/${appstream_id}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${appstream_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The licence in Debian's machine-readable form and the changelog, where Debian
 # keeps them; the changelog compressed as the man pages are.
@@ -83,13 +112,17 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # the start-up of another system's discs (a Windows game disc, through a Wine
 # prefix's drives). Not games: that section's programs live in /usr/games, and
 # disccheck is a tool for the people who make discs. The programs are in /usr/bin.
-set(CPACK_DEBIAN_PACKAGE_SECTION otherosfs)
+# In the contrib component: free itself, the package needs the non-free libunrar5.
+set(CPACK_DEBIAN_PACKAGE_SECTION contrib/otherosfs)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The design's typefaces, which the programs load: Wine's MS Sans Serif and
 # Liberation Sans, Arial's metric twin (dpkg-shlibdeps adds the libraries).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, fonts-liberation2")
 # Programs started by name rather than linked: the desktop's text editor, and wine
-# for the disc's Windows programs (DirectX setup, the game).
+# for the disc's Windows programs (DirectX setup, the game). The disc maker's
+# tools, which a player does not need: xorriso writes the image, patchelf,
+# binutils, icu-devtools and gcc lay out the programs' libraries, and rar
+# (non-free) makes the archive.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS wine)
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wine, xorriso, patchelf, binutils, icu-devtools, gcc, rar")
 include(CPack)

@@ -17,6 +17,7 @@ struct CheckOptions {
   ProgressLine progress;     // told how far the archive test has come; may be empty
   std::string previewPath;   // also save the menu as the player sees it (PNG); empty: no preview
   std::string hover;         // with the preview: the button under the pointer ("Install", ...)
+  std::string previewFolder; // every preview (PreviewShots) into this folder; empty: none
   ScreenSize screen;         // the smallest screen the disc is meant for
   int decodeLimitMs = 1000;  // a picture that takes longer to decode here is a warning
   bool timings = false;      // also say what was measured on this machine (times, memory)

@@ -69,6 +69,23 @@ const Option kOptions[] = {
        request.options.hover = value;
        return std::string();
      }},
+    {{"", "--preview-all", "FOLDER",
+      "also save the menu at rest and with each button under the pointer, as menu.png, install.png, nfo.png, "
+      "diz.png and quit.png in FOLDER"},
+     [](Request& request, const std::string& value) {
+       if (value.empty()) return std::string("--preview-all takes a folder");
+       request.options.previewFolder = value;
+       return std::string();
+     }},
+    {{"", "--file", "KEY",
+      "print the file Install.Ini's KEY names (Image, Cursor, Icon, Diz, Nfo or Rar) as the programs find it on "
+      "the disc, relative to its root, and check nothing: exit status 0 when the file is there, 1 when it is not "
+      "(the name printed is where the menu looks for it) or nothing is named (nothing printed)"},
+     [](Request& request, const std::string& value) {
+       if (!IsFileKey(value)) return std::string("--file takes Image, Cursor, Icon, Diz, Nfo or Rar");
+       request.file = value;
+       return std::string();
+     }},
 };
 
 const Option* FindOption(std::string_view name) {
@@ -140,6 +157,8 @@ CommandLine ReadCommandLine(std::span<char* const> arguments) {
     if (std::string why = option->take(line.request, value); !why.empty()) return refuse(why);
   }
   if (!line.request.options.hover.empty() && line.request.options.previewPath.empty()) return refuse("--hover goes with --preview");
+  if (!line.request.options.previewPath.empty() && !line.request.options.previewFolder.empty())
+    return refuse("--preview and --preview-all go one at a time");
   if (disc) line.request.disc = *disc;
   return line;
 }

@@ -19,6 +19,7 @@ constexpr int kCannotCheck = 3;
 struct Request {
   CheckOptions options;
   bool json = false;
+  std::string file;        // --file: print the file this key names, and check nothing
   std::string disc = ".";  // a folder or an ISO 9660 image
 };
 

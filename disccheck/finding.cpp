@@ -19,6 +19,7 @@ const char* AreaName(Area area) {
   case Area::Files: return "Files";
   case Area::Archive: return "Archive";
   case Area::Launcher: return "Launcher";
+  case Area::Programs: return "Programs";
   }
   return "";
 }
@@ -93,7 +94,7 @@ std::string Counted(int n, const char* what) {
 std::string TextReport(const std::vector<Finding>& findings) {
   using Group = std::tuple<std::string, std::string, std::string, Severity>;  // rule, file, section, severity
   std::string out;
-  for (Area area : {Area::InstallIni, Area::Layout, Area::Files, Area::Archive, Area::Launcher}) {
+  for (Area area : {Area::InstallIni, Area::Layout, Area::Files, Area::Archive, Area::Launcher, Area::Programs}) {
     bool heading = false;
     std::map<Group, std::size_t> counts;
     std::vector<Group> folded;  // in the order their first finding came

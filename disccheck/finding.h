@@ -10,7 +10,7 @@ namespace disccheck {
 enum class Severity { Note, Warning, Error };
 
 // The areas a report is grouped by, in the order it lists them.
-enum class Area { InstallIni, Layout, Files, Archive, Launcher };
+enum class Area { InstallIni, Layout, Files, Archive, Launcher, Programs };
 
 struct Finding {
   Area area = Area::InstallIni;

@@ -22,6 +22,14 @@ int Fail(const std::string& message) {
   return disccheck::kCannotCheck;
 }
 
+// --file: the file the key names on a line of its own, and whether it is there.
+int PrintNamedFile(const std::string& disc, const std::string& key) {
+  disccheck::NamedFile named = disccheck::FindNamedFile(disc, key);
+  if (!named.error.empty()) return Fail(named.error);
+  if (!named.name.empty()) std::cout << named.name << "\n" << std::flush;
+  return named.onDisc ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -34,6 +42,7 @@ int main(int argc, char** argv) {
   const disccheck::CommandLine line = disccheck::ReadCommandLine(startup::Arguments(argc, argv));
   if (!line.text.empty()) return startup::Finish(stdout, line.text, 0);
   if (!line.error.empty()) return startup::Finish(stderr, line.error, disccheck::kCannotCheck);
+  if (!line.request.file.empty()) return PrintNamedFile(line.request.disc, line.request.file);
   platform::AddDesignFontFiles();  // the menu's own, as the menu loads them
 
   disccheck::CheckOptions options = line.request.options;

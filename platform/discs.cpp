@@ -8,6 +8,8 @@
 
 #include "platform/discs_internal.h"
 #include "platform/drives.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 
 namespace platform {
 namespace {
@@ -32,6 +34,17 @@ std::vector<std::string> DiscMountFolders() {
   }
   for (std::string& folder : MountPlaceFolders()) add(std::move(folder));
   return folders;
+}
+
+std::vector<std::string> DiscMountPlaces() {
+  std::vector<std::string> places;
+  for (const std::string& place : MountPlaces()) {
+    std::string windowsFolder = WindowsPath(place);
+    if (windowsFolder.empty() || !DirectoryExists(windowsFolder)) continue;
+    if (windowsFolder.back() != '\\') windowsFolder += '\\';
+    places.push_back(std::move(windowsFolder));
+  }
+  return places;
 }
 
 std::string MountTable() {

@@ -18,6 +18,11 @@ namespace platform {
 
 std::vector<std::string> DiscMountFolders();
 
+// The desktop's mount places themselves that exist, in that order, as Windows paths
+// with a trailing backslash: where a chooser of a disc's folder opens. None on
+// Windows, where every disc is a drive.
+std::vector<std::string> DiscMountPlaces();
+
 std::string MountTable();
 
 // Seam for tests: replaces the system's mount table (a drive map of a test's own

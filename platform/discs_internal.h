@@ -9,6 +9,9 @@ namespace platform {
 // Windows, where every disc is a drive.
 std::vector<std::string> MountPlaceFolders();
 
+// The desktop's mount places, as host paths, whether they exist or not (discs.h).
+std::vector<std::string> MountPlaces();
+
 // The system's own mount table (discs.h).
 std::string SystemMountTable();
 

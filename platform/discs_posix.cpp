@@ -24,7 +24,9 @@ std::string UserName() {
   return entry && entry->pw_name ? entry->pw_name : std::string();
 }
 
-std::vector<std::string> MountRoots() {
+} // namespace
+
+std::vector<std::string> MountPlaces() {
   std::vector<std::string> roots;
   if (const char* listed = std::getenv("CDMENU_MOUNT_ROOTS")) {
     std::string text = listed;
@@ -39,6 +41,8 @@ std::vector<std::string> MountRoots() {
   if (!user.empty()) roots = {"/media/" + user, "/run/media/" + user};
   return roots;
 }
+
+namespace {
 
 // The folders inside a mount place, sorted by name so the order is stable.
 std::vector<std::string> FoldersIn(const std::string& root) {
@@ -59,7 +63,7 @@ std::string SystemMountTable() {
 
 std::vector<std::string> MountPlaceFolders() {
   std::vector<std::string> folders;
-  for (const std::string& root : MountRoots())
+  for (const std::string& root : MountPlaces())
     for (const std::string& folder : FoldersIn(root)) folders.push_back(WindowsPath(folder));
   return folders;
 }

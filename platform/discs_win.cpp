@@ -5,6 +5,7 @@
 namespace platform {
 
 std::vector<std::string> MountPlaceFolders() { return {}; }
+std::vector<std::string> MountPlaces() { return {}; }
 
 std::string SystemMountTable() { return {}; }
 

@@ -182,6 +182,11 @@ std::vector<std::string> ProfileKeys(std::span<const char> bytes, std::string_vi
   return keys;
 }
 
+std::string DecodeProfileText(std::span<const char> bytes) {
+  ProfileText text(bytes);
+  return text.Decode(text.raw);
+}
+
 std::vector<std::pair<std::string, std::string>> ProfileSection(std::span<const char> bytes,
                                                                std::string_view section,
                                                                std::size_t keyBufferSize,

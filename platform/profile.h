@@ -31,6 +31,11 @@ std::string ProfileString(std::span<const char> bytes, std::string_view section,
 std::vector<std::string> ProfileKeys(std::span<const char> bytes, std::string_view section,
                                      std::size_t bufferSize = 8192);
 
+// The whole of a file's text as the readers above decode it, as UTF-8: UTF-16 with
+// its byte-order mark, UTF-8 when the bytes all are (a mark dropped), else
+// Windows-1252. For showing a text file of the disc as the menu reads its own.
+std::string DecodeProfileText(std::span<const char> bytes);
+
 // Both at once from one reading: each key that fits into the key-list buffer with
 // its value, exactly as ProfileKeys and then ProfileString for each key give them.
 std::vector<std::pair<std::string, std::string>> ProfileSection(std::span<const char> bytes,

@@ -10,6 +10,8 @@ files, so the results are ours and reproducible:
   samples/disc/disc.ico           32x32 and 16x16, 16 colours: the sample game's icon
   samples/disc/arrow.cur          a static cursor with its hotspot at the tip
   samples/disc/spinner.ani        an animated cursor of four frames
+  packaging/disc/new-disc/        a new disc's disc.ico and arrow.cur, the same as the
+                                  sample's (make-disc-image --new)
 Run from the repository root: python3 scripts/make-icons.py
 (dxcheck's icon has a script of its own, dxcheck/resources/make-icon.py.)
 """
@@ -158,8 +160,9 @@ def write(path, data):
 write('cdmenu/resources/MAINICON.ico', icon_file([(32, dib_4bit(disc(32), 32))]))
 for size in (16, 22, 24, 32, 48, 64, 128, 256):
     write(f'packaging/icons/cdmenu-{size}.png', png(disc(size)))
-write('samples/disc/disc.ico', icon_file([(32, dib_4bit(disc(32, check=True), 32)),
+for folder in ('samples/disc', 'packaging/disc/new-disc'):
+    write(f'{folder}/disc.ico', icon_file([(32, dib_4bit(disc(32, check=True), 32)),
                                           (16, dib_4bit(disc(16), 16))]))
-write('samples/disc/arrow.cur', icon_file([(32, dib_4bit(arrow(), 32))], kind=2, hotspots=[(0, 0)]))
+    write(f'{folder}/arrow.cur', icon_file([(32, dib_4bit(arrow(), 32))], kind=2, hotspots=[(0, 0)]))
 frames = [icon_file([(32, dib_4bit(spinner_frame(s), 32))], kind=2, hotspots=[(15, 15)]) for s in range(4)]
 write('samples/disc/spinner.ani', ani(frames, 8))

@@ -4,6 +4,9 @@
 #include <QFileDialog>
 #include <QInputDialog>
 
+#include "cdmenu/config/inifile.h"
+#include "cdmenu/config/values.h"
+#include "platform/discs.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
 
@@ -18,10 +21,20 @@ QString ShownFolder(const std::string& windowsFolder) {
   return folder;
 }
 
+// A mounted disc in the list: the game's name its Install.Ini gives the bar, read
+// as the menu reads it, beside its folder; the folder alone when it names none.
+QString ShownDisc(const std::string& windowsFolder) {
+  TStringList list;
+  TIniFile(windowsFolder + "Install.Ini").ReadSectionValues("GameName", list);
+  const QString game = QString::fromStdString(GetStrValue(list, "Caption", "")).trimmed();
+  const QString folder = ShownFolder(windowsFolder);
+  return game.isEmpty() ? folder : game + QStringLiteral("  (") + folder + QStringLiteral(")");
+}
+
 std::optional<std::string> ChooseMounted(const startup::ProgramInfo& program,
                                          const std::vector<std::string>& mounted) {
   QStringList items;
-  for (const std::string& folder : mounted) items << ShownFolder(folder);
+  for (const std::string& folder : mounted) items << ShownDisc(folder);
   QInputDialog dialog;
   dialog.setObjectName(QStringLiteral("DiscList"));
   dialog.setWindowTitle(QString::fromStdString(platform::ApplicationTitle()));
@@ -39,8 +52,14 @@ std::optional<std::string> ChooseMounted(const startup::ProgramInfo& program,
   return disc.windowsFolder;
 }
 
+// The chooser opens where the desktop mounts discs (/media/$USER), else at home.
+QString ChooserStart() {
+  const std::vector<std::string> places = platform::DiscMountPlaces();
+  return places.empty() ? QDir::homePath() : ShownFolder(places.front());
+}
+
 std::optional<std::string> ChooseFolder(const startup::ProgramInfo& program) {
-  QString start = QDir::homePath();
+  QString start = ChooserStart();
   for (;;) {
     QString folder = QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choose the folder of a game disc"),
                                                        start);

@@ -1,8 +1,10 @@
 #pragma once
 // The disc the player chooses when the menu finds none of its own: a short list of
-// the mounted discs that hold Install.Ini, or, with none mounted, a folder chooser
-// for a game disc (a folder without Install.Ini is refused in a box and the
-// chooser comes back). The chosen disc is entered (startup::EnterHostFolder);
+// the mounted discs that hold Install.Ini, each by its game's name (Install.Ini's
+// [GameName] Caption) beside its folder, or, with none mounted, a folder chooser
+// for a game disc that opens where the desktop mounts discs (/media/$USER) when
+// that exists (a folder without Install.Ini is refused in a box and the chooser
+// comes back). The chosen disc is entered (startup::EnterHostFolder);
 // Cancel gives nothing, and the program ends.
 #include <optional>
 #include <string>

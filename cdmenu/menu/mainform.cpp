@@ -12,6 +12,7 @@
 #include "cdmenu/menu/label.h"
 #include "cdmenu/menu/menuaccessible.h"
 #include "cdmenu/menu/menukeys.h"
+#include "cdmenu/menu/textwindow.h"
 #include "platform/cursor.h"
 #include "platform/icon.h"
 #include "platform/msgbox.h"
@@ -255,10 +256,13 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
-// Diz and Nfo: the file their key of section Config names, in Notepad.
+// Diz and Nfo: the file their key of section Config names, in Notepad; where
+// nothing can be started to show it (no text editor and no opener), in a window of
+// the menu's own.
 void TMainForm::OpenTextFile(TIniFile& ini, std::string_view key) {
   std::string file = ini.ReadString("Config", key);
-  if (!file.empty()) StartProcess("NotePad.exe " + programFolder_ + file);
+  if (file.empty()) return;
+  if (!StartProcess("NotePad.exe " + programFolder_ + file)) cdmenu::ShowTextWindow(this, programFolder_ + file);
 }
 
 bool TMainForm::StartProcess(const std::string& commandLine) { return platform::CreateProcess(commandLine); }

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <algorithm>
 #include <functional>
+#include <span>
 
 #include "discfixture.h"
 
@@ -39,6 +40,44 @@ std::vector<Finding> Of(const std::vector<Finding>& findings, const std::string&
   std::vector<Finding> out;
   std::copy_if(findings.begin(), findings.end(), std::back_inserter(out), [&](const Finding& f) { return f.rule == rule; });
   return out;
+}
+
+// A disc broken one way, its image (plain names or not), and the finding the
+// image's check brings; a row whose finding is a note checks clean besides.
+struct ImageRow {
+  const char* name;
+  std::function<void(DiscFixture&)> breakIt;
+  bool plain;
+  const char* rule;
+  Severity severity;
+  std::string text;
+  std::function<void(std::string& image)> editImage = {};  // the image's bytes changed after it is made
+};
+
+// Each row on a copy of the sample disc that `lay` first adds to. The image is
+// unpacked in the temporary folder, and nothing lands beside it.
+void CheckImageRows(std::span<const ImageRow> rows, const std::function<void(DiscFixture&)>& lay) {
+  for (const ImageRow& row : rows) {
+    DiscFixture disc;
+    lay(disc);
+    row.breakIt(disc);
+    TempDir work;
+    fs::path image = MakeImage(disc.Folder(), work.path() / "disc.iso", row.plain);
+    if (row.editImage) {
+      std::string bytes = ReadFile(image);
+      row.editImage(bytes);
+      work.write("disc.iso", bytes);
+    }
+    fs::path temporary = work.mkdir("tmp");
+    ScopedEnv tmpdir("TMPDIR", temporary.string());
+    auto result = disccheck::CheckDisc(image, {});
+    EXPECT_EQ(result.error, "") << row.name;
+    EXPECT_TRUE(HasFinding(result.findings, row.rule, row.severity, row.text))
+        << row.name << ": expected " << row.rule << " \"" << row.text << "\" in\n" << Listed(result.findings);
+    EXPECT_TRUE(fs::is_empty(temporary)) << row.name << ": the check left files in the temporary folder";
+    if (row.severity == Severity::Note)
+      EXPECT_EQ(disccheck::ExitStatus(result.findings), 0) << row.name << "\n" << Listed(result.findings);
+  }
 }
 
 // The sample disc, and images of it as scripts/make-disc-image writes them, with
@@ -79,16 +118,7 @@ TEST(DiscImages, TheSampleAndItsImagesCheckClean) {
 
 // A broken disc is as broken on its image; what the image adds is said too.
 TEST(DiscImages, BrokenImages) {
-  struct Row {
-    const char* name;
-    std::function<void(DiscFixture&)> breakIt;
-    bool plain;
-    const char* rule;
-    Severity severity;
-    std::string text;
-    std::function<void(std::string& image)> editImage = {};  // the image's bytes changed after it is made
-  };
-  const Row rows[] = {
+  const ImageRow rows[] = {
       {"picture missing, plain", [](DiscFixture& d) { d.Remove("background.jpg"); }, true, "file-missing",
        Severity::Error, "INSTALL.INI:76: [BackgroundImage] Image: \"background.jpg\" is not on the disc"},
       {"a name in another letter case is a slip where the image keeps names as written",
@@ -114,24 +144,129 @@ TEST(DiscImages, BrokenImages) {
          image.replace(at, name.size(), std::string("NM\x07\x01\x00..", 7));
        }},
   };
+  CheckImageRows(rows, [](DiscFixture&) {});
+}
+
+// The programs on an image, as make-disc-image lays them out (the release
+// programs' bundle, autorun.sh, autorun.inf and stand-ins for the Windows
+// programs), and each of them broken or left off.
+TEST(DiscImages, ProgramsOnTheImage) {
+  TempDir work;
+  const QString bundler = QString::fromStdString((fs::path(CDMENU_SOURCE_DIR) / "scripts" / "make-disc-bundle").string());
+  ASSERT_EQ(RunToEnd(bundler, {"--programs", QString::fromStdString(BinDir().string()),
+                               QString::fromStdString((work.path() / "bundle").string())}),
+            "");
+  // A Windows x64 program as far as its headers go.
+  std::string pe(0x200, '\0');
+  pe.replace(0, 2, "MZ");
+  pe[0x3c] = 0x40;
+  pe.replace(0x40, 6, std::string("PE\0\0\x64\x86", 6));
+  auto lay = [&](DiscFixture& d) {
+    fs::copy(work.path() / "bundle", d.Folder(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    d.Write("autorun.sh", "#!/bin/sh\nexec ./cdmenu\n");
+    d.Write("autorun.inf", "[autorun]\r\nopen=cdmenu.exe\r\nicon=disc.ico\r\n");
+    d.Write("cdmenu.exe", pe);
+    d.Write("dxcheck.exe", pe);
+  };
+  auto patchelf = [](DiscFixture& d, const QStringList& arguments) {
+    ASSERT_EQ(RunToEnd("patchelf", QStringList(arguments) << QString::fromStdString((d.Folder() / "cdmenu").string())),
+              "");
+  };
+  const ImageRow rows[] = {
+      {"all there", [](DiscFixture&) {}, false, "linux-programs", Severity::Note,
+       "autorun.sh starts cdmenu; cdmenu, dxcheck, libdsetup.so and Qt's plugins find every library they load"},
+      {"all there, Windows too", [](DiscFixture&) {}, false, "windows-programs", Severity::Note,
+       "cdmenu.exe and dxcheck.exe are Windows x64 programs; autorun.inf starts \"cdmenu.exe\" with the icon "
+       "\"disc.ico\""},
+      {"all there, plain names", [](DiscFixture&) {}, true, "linux-programs", Severity::Note,
+       "find every library they load"},
+      {"no Windows programs",
+       [](DiscFixture& d) {
+         for (const char* name : {"cdmenu.exe", "dxcheck.exe", "autorun.inf"}) d.Remove(name);
+       },
+       false, "no-windows-programs", Severity::Note, "Windows players see no menu"},
+      {"no Linux programs",
+       [](DiscFixture& d) {
+         for (const char* name : {"cdmenu", "dxcheck", "libdsetup.so", "autorun.sh", "linux"}) d.Remove(name);
+       },
+       false, "no-linux-programs", Severity::Note, "Linux players see no menu"},
+      {"a library missing", [](DiscFixture& d) { d.Remove("linux/lib/libqt6core_6.so"); }, false, "library-missing",
+       Severity::Error, "cdmenu: libqt6core_6.so: a library it needs, neither on the disc where it looks for it nor"},
+      {"no platform plugin", [](DiscFixture& d) { d.Remove("linux/plugins/platforms/libqxcb.so"); }, false,
+       "qt-plugin-missing", Severity::Error, "the menu cannot open its window"},
+      {"no autorun.sh", [](DiscFixture& d) { d.Remove("autorun.sh"); }, false, "no-autorun-sh", Severity::Warning,
+       "autorun.sh: not on the disc"},
+      {"dxcheck for another machine",
+       [](DiscFixture& d) {
+         std::string bytes = ReadFile(d.Folder() / "dxcheck");
+         bytes[18] = 3;  // i386
+         d.Write("dxcheck", bytes);
+       },
+       false, "linux-program-unreadable", Severity::Error, "dxcheck: not a Linux x86-64 program"},
+      {"a search path off the disc", [&](DiscFixture& d) { patchelf(d, {"--set-rpath", "/usr/lib:$ORIGIN/linux/lib"}); },
+       false, "search-path-off-disc", Severity::Warning, "cdmenu: looks for its libraries in \"/usr/lib\""},
+      {"autorun.inf opens what is not there",
+       [](DiscFixture& d) { d.Write("autorun.inf", "[autorun]\r\nopen=setup.exe /q\r\n"); }, false,
+       "autorun-open-missing", Severity::Error, "autorun.inf: opens \"setup.exe /q\", which is not on the disc"},
+      {"autorun.inf's icon is not there",
+       [](DiscFixture& d) { d.Write("autorun.inf", "[autorun]\r\nopen=cdmenu.exe\r\nicon=gone.ico,0\r\n"); }, false,
+       "autorun-icon-missing", Severity::Warning, "shows the icon \"gone.ico,0\", which is not on the disc"},
+      {"a Windows program that is none", [](DiscFixture& d) { d.Write("cdmenu.exe", "MZ not really"); }, false,
+       "windows-program-unreadable", Severity::Error, "cdmenu.exe: not a Windows x64 program"},
+      {"no dxcheck.exe", [](DiscFixture& d) { d.Remove("dxcheck.exe"); }, false, "windows-program-missing",
+       Severity::Error, "dxcheck.exe: not on the disc"},
+  };
+  CheckImageRows(rows, lay);
+  // A folder is not an image: its programs are not looked at.
+  DiscFixture folder;
+  lay(folder);
+  folder.Remove("autorun.sh");
+  auto result = disccheck::CheckDisc(folder.Folder(), {});
+  EXPECT_TRUE(std::none_of(result.findings.begin(), result.findings.end(),
+                           [](const Finding& f) { return f.area == disccheck::Area::Programs; }))
+      << Listed(result.findings);
+}
+
+// An icon and a cursor made as the README says, with icotool (icoutils) and
+// ImageMagick: the menu reads each; ImageMagick's .cur is an icon file, which the
+// checker says.
+TEST(DiscImages, IconsAndCursorsAsTheReadmeMakesThem) {
+  TempDir art;
+  ASSERT_EQ(RunToEnd("convert", {"-size", "256x256", "xc:none", "-fill", "navy", "-draw", "circle 128,128 128,4",
+                                 "disc.png"},
+                     art.path()),
+            "");
+  for (const char* size : {"16", "32", "48"})
+    ASSERT_EQ(RunToEnd("convert", {"disc.png", "-resize", QString(size) + "x" + size, QString("disc-") + size + ".png"},
+                       art.path()),
+              "");
+  ASSERT_EQ(RunToEnd("convert", {"-size", "32x32", "xc:none", "-fill", "black", "-draw", "polygon 0,0 0,24 16,16",
+                                 "arrow-32.png"},
+                     art.path()),
+            "");
+  // Each tool writes `made`: icotool as told, ImageMagick by the name's extension.
+  struct Row { const char* name; QString program; QStringList arguments; const char* made; const char* file; bool note; };
+  const Row rows[] = {
+      {"icotool's icon", "icotool", {"-c", "-o", "disc.ico", "disc-16.png", "disc-32.png", "disc-48.png"}, "disc.ico",
+       "disc.ico", false},
+      {"icotool's icon with a 256-pixel PNG", "icotool", {"-c", "-o", "disc.ico", "disc-32.png", "-r", "disc.png"},
+       "disc.ico", "disc.ico", false},
+      {"ImageMagick's icon", "convert", {"disc.png", "-define", "icon:auto-resize=256,48,32,16", "disc.ico"},
+       "disc.ico", "disc.ico", false},
+      {"icotool's cursor", "icotool",
+       {"-c", "--cursor", "--hotspot-x=0", "--hotspot-y=0", "-o", "arrow.cur", "arrow-32.png"}, "arrow.cur",
+       "spinner.ani", false},
+      {"ImageMagick's cursor", "convert", {"arrow-32.png", "arrow.cur"}, "arrow.cur", "spinner.ani", true},
+  };
   for (const Row& row : rows) {
+    fs::remove(art.path() / row.made);
+    ASSERT_EQ(RunToEnd(row.program, row.arguments, art.path()), "") << row.name;
     DiscFixture disc;
-    row.breakIt(disc);
-    TempDir work;
-    fs::path image = MakeImage(disc.Folder(), work.path() / "disc.iso", row.plain);
-    if (row.editImage) {
-      std::string bytes = ReadFile(image);
-      row.editImage(bytes);
-      work.write("disc.iso", bytes);
-    }
-    // The image is unpacked in the temporary folder, and nothing lands beside it.
-    fs::path temporary = work.mkdir("tmp");
-    ScopedEnv tmpdir("TMPDIR", temporary.string());
-    auto result = disccheck::CheckDisc(image, {});
-    EXPECT_EQ(result.error, "") << row.name;
-    EXPECT_TRUE(HasFinding(result.findings, row.rule, row.severity, row.text))
-        << row.name << ": expected " << row.rule << " \"" << row.text << "\" in\n" << Listed(result.findings);
-    EXPECT_TRUE(fs::is_empty(temporary)) << row.name << ": the check left files in the temporary folder";
+    disc.Copy(art.path() / row.made, row.file);
+    auto result = disc.Check();
+    EXPECT_EQ(disccheck::ExitStatus(result.findings), 0) << row.name << "\n" << Listed(result.findings);
+    EXPECT_EQ(Of(result.findings, "cursor-is-icon").size(), row.note ? 1u : 0u)
+        << row.name << "\n" << Listed(result.findings);
   }
 }
 

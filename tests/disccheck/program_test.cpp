@@ -44,6 +44,10 @@ TEST(Program, ExitStatusAndReport) {
        "GAME.RAR is neither a folder nor an ISO 9660 image"},
       {"hover without preview", {"--hover", "Quit"}, {}, 3, "", "disccheck: --hover goes with --preview"},
       {"hover of no button", {"--preview", "x.png", "--hover", "Help"}, {}, 3, "", "--hover takes Install, Nfo, Diz or Quit"},
+      {"one preview or all", {"--preview", "x.png", "--preview-all", "x"}, {}, 3, "", "--preview and --preview-all go one at a time"},
+      {"the disc's icon file", {"--file", "Icon", QString::fromStdString(clean.Folder().string())}, {}, 0, "disc.ico\n", ""},
+      {"a file not on the disc", {"--file", "rar"}, broken.Folder(), 1, "GAME.RAR\n", ""},
+      {"a key that names no file", {"--file", "Left"}, {}, 3, "", "--file takes Image, Cursor, Icon, Diz, Nfo or Rar"},
       // A command line that cannot be used is never taken for a disc with warnings.
       // Told as cdmenu and dxcheck tell it.
       {"unknown option", {"--bogus"}, {}, 3, "",

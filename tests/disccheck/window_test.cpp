@@ -85,6 +85,30 @@ TEST(MenuWindow, PreviewIsTheWindowWithTheButtonUnderThePointer) {
   }
 }
 
+// All previews in one run are each the preview of its own run: the window at rest,
+// then each button under the pointer, every other button back at rest.
+TEST(MenuWindow, PreviewAllIsEachPreviewInOneRun) {
+  DiscFixture disc;
+  disccheck::CheckOptions all;
+  all.previewFolder = (disc.Folder() / "previews").string();
+  ASSERT_EQ(disc.Check(all).error, "");
+  const auto shots = disccheck::PreviewShots();
+  ASSERT_EQ(shots.size(), 5u);
+  for (const auto& shot : shots) {
+    disccheck::CheckOptions one;
+    one.previewPath = (disc.Folder() / "one.png").string();
+    one.hover = shot.hover;
+    ASSERT_EQ(disc.Check(one).error, "") << shot.file;
+    QImage fromAll(QString::fromStdString(all.previewFolder + "/" + shot.file));
+    ASSERT_FALSE(fromAll.isNull()) << shot.file;
+    EXPECT_EQ(fromAll, QImage(QString::fromStdString(one.previewPath))) << shot.file << " differs from --preview"
+                                                                         << (shot.hover.empty() ? "" : " --hover ")
+                                                                         << shot.hover;
+  }
+  EXPECT_EQ(shots.front().file, "menu.png");
+  EXPECT_EQ(shots.back().file, "quit.png");
+}
+
 // The opaque pixels of the disc's cursor (its first frame) that the preview
 // does not show where the pointer stands, hotspot on `pointer`.
 int CursorPixelsMissing(const QImage& preview, QPoint pointer) {

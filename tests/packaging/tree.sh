@@ -30,10 +30,38 @@ offered_for_windows_discs() {
   rm -rf "$data"
 }
 
+# studio_disc ROOT: a studio's disc made with the tree's programs and tools alone,
+# no source tree beside them: a new disc, its archive made from a folder, its image
+# (the Linux programs, the tree's source archive on it), which disccheck checks
+# clean, with the Linux programs finding their libraries and a note that Windows
+# players see no menu.
+studio_disc() {
+  local root=$1 work report
+  work=$(mktemp -d)
+  mkdir -p "$work/game/Saves" "$work/home"
+  echo "the game's files" > "$work/game/Saves/readme.txt"
+  if ! (cd "$work" && export HOME=$work/home &&
+    "$root/bin/make-disc-image" --new disc && "$root/bin/make-disc-image" --archive-from game disc &&
+    "$root/bin/make-disc-image" --label STUDIO disc disc.iso) > "$work/log" 2>&1; then
+    miss "make-disc-image of the tree could not make a disc: $(cat "$work/log")"
+  else
+    report=$("$root/bin/disccheck" "$work/disc.iso" 2>&1) || miss "the studio's disc does not check clean: $report"
+    grep -q 'find every library they load' <<< "$report" || miss "the studio's disc's Linux programs: $report"
+    grep -q 'Windows players see no menu' <<< "$report" || miss "no note that Windows players see no menu: $report"
+    xorriso -osirrox on -indev "$work/disc.iso" -extract /source "$work/source" > /dev/null 2>&1 || true
+    cmp -s "$work/source/$(basename "$root"/share/cdmenu/source/cdmenu_*.txz)" "$root"/share/cdmenu/source/cdmenu_*.txz ||
+      miss "the studio's disc does not carry the tree's source archive"
+  fi
+  rm -rf "$work"
+}
+
 # check_tree ROOT: ROOT is the installation prefix, the folder with bin/ and share/.
 check_tree() {
   local root=$1 file size program dynamic entry entries
-  local expected=(bin/cdmenu bin/dxcheck bin/disccheck share/applications/cdmenu.desktop)
+  local expected=(bin/cdmenu bin/dxcheck bin/disccheck bin/make-disc-image share/applications/cdmenu.desktop
+    share/cdmenu/make-disc-bundle share/cdmenu/host-libraries share/cdmenu/autorun.sh share/cdmenu/elf.sh
+    share/cdmenu/new-disc/Install.Ini
+    share/cdmenu/new-disc/Data/Durmask.exe share/metainfo/org.example.cdmenu.metainfo.xml)
   for size in 16 22 24 32 48 64 128 256; do expected+=("share/icons/hicolor/${size}x$size/apps/cdmenu.png"); done
   for file in "${expected[@]}"; do
     [ -f "$root/$file" ] || miss "$file is not in the tree"
@@ -84,10 +112,15 @@ check_tree() {
     done
   done < <(find "$root" -type f -print0)
 
+  [ -n "$(ls "$root"/share/cdmenu/source/cdmenu_*.txz 2> /dev/null)" ] || miss "the tree carries no source archive"
+  local problems
+  problems=$(appstreamcli validate --no-net "$root/share/metainfo/org.example.cdmenu.metainfo.xml" 2>&1) ||
+    miss "the AppStream metadata is not valid: $problems"
+  studio_disc "$root"
+
   # The desktop entry is valid and names the installed program and icon.
   file=$root/share/applications/cdmenu.desktop
   if [ -f "$file" ]; then
-    local problems
     problems=$(desktop-file-validate "$file" 2>&1) || miss "cdmenu.desktop: $problems"
     program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$file")
     [ -x "$root/bin/$program" ] || miss "cdmenu.desktop runs '$program', which is not in bin/"

@@ -21,6 +21,8 @@ scripts=(
   scripts/windows/wine-run
   scripts/make-disc-image
   scripts/make-disc-bundle
+  scripts/make-source-archive
+  packaging/disc/make-new-disc-files
   scripts/make-pristine-root
   scripts/build-disc-base
   packaging/disc/autorun.sh
@@ -53,14 +55,15 @@ fail() {
 }
 
 # Every file with a #! line is a script that needs a row, but the tests' own (which
-# ctest runs) and the sample disc's stand-ins for a game's programs.
+# ctest runs) and the stand-ins for a game's programs of the sample disc and of the
+# new disc make-disc-image --new copies.
 declare -A listed=()
 for script in "${scripts[@]}"; do listed[${script#./}]=1; done
 cd "$CDMENU_SOURCE_DIR"
 while IFS= read -r -d '' file; do
   file=${file#./}
   head -c 2 "$file" | grep -q "^#!" || continue
-  case $file in tests/data/*) ;; tests/* | samples/disc/*) continue ;; esac
+  case $file in tests/data/*) ;; tests/* | samples/disc/* | packaging/disc/new-disc/*) continue ;; esac
   [ -n "${listed[$file]:-}" ] || fail "$file has no row in ${BASH_SOURCE[0]##*/}"
 done < <(find . \( -path ./build -o -path ./out -o -name .git \) -prune -o -type f -print0)
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QListView>
@@ -30,7 +31,7 @@ protected:
     c = prefix.addDrive('c');
     d = prefix.addDrive('d', "cdrom");
     e = prefix.addDrive('e', "cdrom");
-    std::ofstream(d / "Install.Ini") << "[GameName]\r\n";
+    std::ofstream(d / "Install.Ini") << "[GameName]\r\nCaption=R\xe4ven \r\n";
     std::ofstream(e / "INSTALL.INI") << "[GameName]\r\n";
     // Each dialog that comes up takes the next answer.
     QObject::connect(&poll, &QTimer::timeout, [this] {
@@ -64,7 +65,10 @@ TEST_F(DiscChoiceTest, TheListShowsTheMountedDiscsAndOpensTheOneChosen) {
     dialog->accept();
   });
   std::optional<std::string> chosen = cdmenu::ChooseDisc(kProgram, {"D:\\", "E:\\"});
-  EXPECT_EQ(shown, QStringList({QString::fromStdString(d.string()), QString::fromStdString(e.string())}));
+  // Each by its game's name, as the bar shows it, beside its folder; a disc that
+  // names none by its folder alone.
+  EXPECT_EQ(shown, QStringList({QString::fromUtf8("R\u00e4ven  (") + QString::fromStdString(d.string()) + ")",
+                                QString::fromStdString(e.string())}));
   EXPECT_EQ(chosen, "E:\\");
   EXPECT_EQ(platform::GetCurrentDirectory(), "E:\\");
 
@@ -92,6 +96,27 @@ TEST_F(DiscChoiceTest, TheFolderChooserRefusesAFolderWithoutInstallIniAndAsksAga
   answers.push_back([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
   EXPECT_EQ(cdmenu::ChooseDisc(kProgram, {}), std::nullopt);
   EXPECT_EQ(boxes.calls().size(), 1u);
+}
+
+// The chooser opens where the desktop mounts discs, the first of its mount places
+// that exists; with none, at home.
+TEST_F(DiscChoiceTest, TheFolderChooserOpensWhereDiscsAreMounted) {
+  TempDir places;
+  fs::path media = places.mkdir("media");
+  for (const auto& [roots, wanted] : std::vector<std::pair<std::string, fs::path>>{
+           {(places.path() / "gone").string() + ":" + media.string(), media},
+           {(places.path() / "gone").string(), fs::path(QDir::homePath().toStdString())}}) {
+    ScopedEnv mountRoots("CDMENU_MOUNT_ROOTS", roots);
+    QString opened;
+    answers.push_back([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      ASSERT_TRUE(dialog);
+      opened = dialog->directory().absolutePath();
+      dialog->reject();
+    });
+    EXPECT_EQ(cdmenu::ChooseDisc(kProgram, {}), std::nullopt);
+    EXPECT_EQ(fs::path(opened.toStdString()), wanted) << roots;
+  }
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // and icon, on Qt's offscreen platform.
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
+#include <QPointer>
+
 #include "menufixture.h"
 
 using namespace testing_support;
@@ -123,6 +126,55 @@ TEST_F(MenuTest, NfoStartsNotepadOnTheFileInTheProgramFolder) {
   ASSERT_EQ(launches.launches().size(), 1u);
   EXPECT_EQ(launches.launches()[0].program, (bin / "NotePad.exe").string());
   EXPECT_EQ(launches.launches()[0].arguments, std::vector<std::string>{(disc / "Docs" / "README.TXT").string()});
+}
+
+// Where nothing can be started to show a text (no text editor, no opener on PATH,
+// or a start that fails), the menu shows it in a read-only window of its own,
+// decoded as the menu decodes Install.Ini; one window a file; a file that cannot
+// be read is the standard error box.
+TEST_F(MenuTest, TextsShowInAWindowOfTheirOwnWhereNothingCanShowThem) {
+  WriteIni("[Config]\nNfo=DURMASK.NFO\nDiz=FILE_ID.DIZ\n");
+  std::ofstream(disc / "DURMASK.NFO", std::ios::binary) << "R\xe4ksm\xf6rg\xe5s\r\n\xa9 1998";
+  std::ofstream(disc / "FILE_ID.DIZ", std::ios::binary) << std::string("\xff\xfeO\0k\0\xe4\0", 8);
+  TMainForm& f = Open();
+  fs::path bin = prefix.path() / "bin";
+  fs::create_directories(bin);
+  ScopedEnv path("PATH", bin.string());
+  auto windows = [&] { return f.findChildren<QWidget*>("TextWindow", Qt::FindDirectChildrenOnly); };
+  auto text = [](QWidget* window) { return window->findChild<QPlainTextEdit*>("Text")->toPlainText(); };
+
+  QTest::mouseClick(Button("NfoButton"), Qt::LeftButton);
+  ASSERT_EQ(windows().size(), 1);
+  QWidget* nfo = windows()[0];
+  EXPECT_EQ(nfo->windowTitle(), "DURMASK.NFO");
+  EXPECT_TRUE(nfo->isVisible());
+  EXPECT_EQ(text(nfo), QString::fromUtf8("R\u00e4ksm\u00f6rg\u00e5s\n\u00a9 1998"));
+  EXPECT_TRUE(nfo->findChild<QPlainTextEdit*>("Text")->isReadOnly());
+  QTest::mouseClick(Button("NfoButton"), Qt::LeftButton);
+  EXPECT_EQ(windows().size(), 1) << "the same file's window comes to the front";
+
+  {
+    // A Notepad on PATH that cannot be started is as none.
+    WriteScript(bin / "NotePad.exe", "exit 0");
+    RecordedLaunches failing(false);
+    QTest::mouseClick(Button("DizButton"), Qt::LeftButton);
+    ASSERT_EQ(failing.launches().size(), 1u);
+  }
+  ASSERT_EQ(windows().size(), 2);
+  EXPECT_EQ(text(windows()[1]), QString::fromUtf8("Ok\u00e4"));
+  QPointer<QWidget> diz = windows()[1];
+  diz->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(diz));
+  QTest::keyClick(diz->windowHandle(), Qt::Key_Escape);  // as the window system delivers it
+  EXPECT_TRUE(QTest::qWaitFor([&] { return diz.isNull(); })) << "Escape closes the window";
+
+  fs::remove(bin / "NotePad.exe");
+  fs::remove(disc / "FILE_ID.DIZ");
+  ScriptedMessageBoxes boxes;
+  QTest::mouseClick(Button("DizButton"), Qt::LeftButton);
+  ASSERT_EQ(boxes.calls().size(), 1u);
+  EXPECT_EQ(boxes.calls()[0].text, "Cannot open file D:\\FILE_ID.DIZ.");
+  EXPECT_EQ(windows().size(), 1);
 }
 
 TEST_F(MenuTest, QuitClosesTheWindowAtOnce) {
