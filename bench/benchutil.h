@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -168,6 +170,27 @@ inline std::string LoadedLibrary(const std::string& prefix) {
       },
       &search);
   return search.found;
+}
+
+// A file of `size` game-like bytes: random, with `bits` of entropy per byte (its
+// folders made as needed).
+inline void WriteGameFile(const fs::path& path, std::size_t size, int bits, std::mt19937_64& random) {
+  fs::create_directories(path.parent_path());
+  std::vector<char> bytes(size);
+  const unsigned mask = (1u << bits) - 1;
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (i % 8 == 0) word = random();
+    bytes[i] = static_cast<char>((word >> (8 * (i % 8))) & mask);
+  }
+  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Empties a folder and writes everything back to the disk, so that the next run
+// starts from a quiet disk.
+inline void EmptyFolder(const fs::path& folder) {
+  for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
+  ::sync();
 }
 
 // The system's load average over the last minute, to print beside figures.

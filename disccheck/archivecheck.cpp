@@ -84,7 +84,7 @@ std::vector<fs::path> VolumeFiles(const fs::path& first, bool newNumbering) {
 class PassListener : public unrar::Listener {
 public:
   explicit PassListener(std::function<void(std::size_t)> onData = {}) : onData_(std::move(onData)) {}
-  bool ChangeVolume(const char* volumePath, int mode) override {
+  bool ChangeVolCallback(const char* volumePath, int mode) override {
     if (mode == unrar::VolumeAsk) {
       missing = volumePath ? volumePath : "";
       return false;
@@ -92,7 +92,7 @@ public:
     opened.push_back(volumePath ? volumePath : "");
     return true;
   }
-  bool ProcessData(const unsigned char*, std::size_t size) override {
+  bool ProcessDataCallback(const unsigned char*, std::size_t size) override {
     if (onData_) onData_(size);
     return true;
   }

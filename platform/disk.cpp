@@ -1,5 +1,6 @@
-// Free space in GetDiskFreeSpaceA's form, the same on every system: the figures
-// from a host file system's blocks, and the test seam in front of the measurement.
+// Free space in GetDiskFreeSpaceA's form, and the flush of what a run wrote, the
+// same on every system: the figures from a host file system's blocks, and the
+// test seams in front of the measurement and of the flush.
 #include "platform/disk.h"
 
 #include <algorithm>
@@ -15,6 +16,10 @@ namespace {
 std::mutex hookMutex;
 DiskFreeSpaceHook& Hook() {
   static DiskFreeSpaceHook hook;
+  return hook;
+}
+FlushToDiskHook& FlushHook() {
+  static FlushToDiskHook hook;
   return hook;
 }
 
@@ -54,6 +59,20 @@ std::optional<DiskFreeSpace> GetDiskFreeSpace(std::string_view rootPath) {
 DiskFreeSpaceHook SetDiskFreeSpaceHook(DiskFreeSpaceHook hook) {
   std::lock_guard lock(hookMutex);
   return std::exchange(Hook(), std::move(hook));
+}
+
+bool FlushToDisk(const std::string& hostFolder, const std::vector<std::string>& files) {
+  FlushToDiskHook hook;
+  {
+    std::lock_guard lock(hookMutex);
+    hook = FlushHook();
+  }
+  return hook ? hook(hostFolder, files) : FlushWrittenFiles(hostFolder, files);
+}
+
+FlushToDiskHook SetFlushToDiskHook(FlushToDiskHook hook) {
+  std::lock_guard lock(hookMutex);
+  return std::exchange(FlushHook(), std::move(hook));
 }
 
 } // namespace platform

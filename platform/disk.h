@@ -1,9 +1,12 @@
 #pragma once
-// Free space of a drive, as GetDiskFreeSpaceA reports it.
+// Free space of a drive, as GetDiskFreeSpaceA reports it; and what a run wrote
+// put through to the disk.
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -32,5 +35,20 @@ DiskFreeSpace DiskFreeSpaceFromBlocks(std::uint64_t blockSize, std::uint64_t fre
 // Returns the previous hook; an empty hook restores the real measurement.
 using DiskFreeSpaceHook = std::function<std::optional<DiskFreeSpace>(std::string_view rootPath)>;
 DiskFreeSpaceHook SetDiskFreeSpaceHook(DiskFreeSpaceHook hook);
+
+// Puts what was written below the host folder `hostFolder` through to the disk,
+// so that it survives a power cut; `files` are the files written there (host
+// paths). Linux: syncfs of the folder's file system. Windows: FlushFileBuffers of
+// the folder's volume where the program may open it (as an administrator), else
+// of each file, all but the last with NtFlushBuffersFileEx's FLUSH_FLAGS_NO_SYNC
+// where the system has it (the data and the file system's records are written,
+// and the disk is asked to empty its own cache once, by the last). False when the
+// system says that something could not be written.
+bool FlushToDisk(const std::string& hostFolder, const std::vector<std::string>& files);
+
+// Seam for tests: replaces the flush (a run's order of steps, a failing disk).
+// Returns the previous hook; an empty hook restores the real flush.
+using FlushToDiskHook = std::function<bool(const std::string& hostFolder, const std::vector<std::string>& files)>;
+FlushToDiskHook SetFlushToDiskHook(FlushToDiskHook hook);
 
 } // namespace platform

@@ -1,7 +1,9 @@
 #include "platform/disk.h"
 
+#include <fcntl.h>
 #include <string>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include "platform/disk_internal.h"
 #include "platform/drives.h"
@@ -34,5 +36,15 @@ std::optional<DiskFreeSpace> MeasureDiskFreeSpace(std::string_view rootPath) {
   std::uint64_t blockSize = st.f_frsize ? st.f_frsize : st.f_bsize;
   return DiskFreeSpaceFromBlocks(blockSize, st.f_bavail, st.f_blocks);
 }
+
+// The whole file system the folder lies on: one call, whatever the run wrote.
+bool FlushWrittenFiles(const std::string& hostFolder, const std::vector<std::string>&) {
+  const int folder = ::open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return false;
+  const bool flushed = ::syncfs(folder) == 0;
+  ::close(folder);
+  return flushed;
+}
+
 
 } // namespace platform

@@ -5,7 +5,9 @@
 // the DOS attribute as Samba and Wine store it (extended attribute
 // "user.DOSATTRIB", text such as "0x22"); read-only also when the entry is not
 // writable by us.
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +39,17 @@ struct FindData {
 // be read.
 std::vector<FindData> FindFiles(std::string_view windowsFolder);
 
+// The folders in a folder, for a tree of folders on a medium that may be slow or
+// hang: one listing, with the attributes the listing itself gives (on Windows all
+// of them; elsewhere the folder's type from its entry, the name's hidden rule, and
+// the DOS attribute and the read-only rule asked of the folders alone, never of
+// the files), no "." and "..". The listing runs on a helper thread while the
+// caller waits at most `limit`, calling `waiting` (when given) about every 20 ms
+// meanwhile. Nothing when it has not finished in time (it is left to finish or
+// hang on its own); an empty list when the folder cannot be read.
+std::optional<std::vector<FindData>> FindFolders(std::string_view windowsFolder, std::chrono::milliseconds limit,
+                                                 const std::function<void()>& waiting = {});
+
 // CreateDirectoryA: creates one folder; false when it exists already, when its
 // parent is missing, when it is the folder a drive letter maps to (a drive
 // without a medium gets none from us), or when the file system refuses.
@@ -67,6 +80,15 @@ std::optional<std::vector<char>> ReadWholeFile(const FileHandle& file);
 // Both in one: the rule every reader of a whole file meets. A reader that must
 // hold the file open while it works on the bytes uses the two steps.
 std::optional<std::vector<char>> ReadWholeFile(std::string_view windowsPath);
+
+// The same opening for a host path (one the drive map gave, or a library that
+// speaks host paths reported), for readers that take a file in parts.
+FileHandle OpenHostFile(const std::string& hostPath);
+// The size of an open file; nothing when it is not open or cannot be told.
+std::optional<std::uint64_t> FileSize(const FileHandle& file);
+// Reads up to `size` bytes from `offset` of an open file: the count read, fewer
+// at its end, 0 when nothing could be read.
+std::size_t ReadFileAt(const FileHandle& file, std::uint64_t offset, void* buffer, std::size_t size);
 
 // True when the path names an existing file, not a folder.
 bool FileExists(std::string_view windowsPath);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/drives.h"
+#include "platform/files_internal.h"
 #include "platform/paths.h"
 #include "platform/wide_internal.h"
 #include "platform/windows_internal.h"
@@ -26,23 +27,38 @@ std::uint32_t GetFileAttributes(std::string_view windowsPath) {
   return ::GetFileAttributesW(host.c_str());
 }
 
-std::vector<FindData> FindFiles(std::string_view windowsFolder) {
+namespace {
+
+// The search over "<folder>\*.*": every entry, or folders only, which the file
+// system may then leave out of the search itself.
+std::vector<FindData> Search(std::string_view windowsFolder, bool foldersOnly) {
   std::vector<FindData> found;
   std::wstring host = HostWide(windowsFolder);
   if (host.empty()) return found;
   if (host.back() != L'/' && host.back() != L'\\') host += L'\\';
   host += L"*.*";
   WIN32_FIND_DATAW data;
-  HANDLE search = FindFirstFileW(host.c_str(), &data);
+  HANDLE search = FindFirstFileExW(host.c_str(), FindExInfoBasic, &data,
+                                   foldersOnly ? FindExSearchLimitToDirectories : FindExSearchNameMatch, nullptr,
+                                   FIND_FIRST_EX_LARGE_FETCH);
   if (search == INVALID_HANDLE_VALUE) return found;
   do {
     bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const std::wstring_view name = data.cFileName;
+    if (foldersOnly && (!folder || name == L"." || name == L"..")) continue;
     std::uint64_t size = folder ? 0 : (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     found.push_back({Utf8(data.cFileName), data.dwFileAttributes, size});
   } while (FindNextFileW(search, &data));
   FindClose(search);
   return found;
 }
+
+} // namespace
+
+std::vector<FindData> FindFiles(std::string_view windowsFolder) { return Search(windowsFolder, false); }
+
+// The attributes come with each entry of the search.
+std::vector<FindData> ListFolders(const std::string& windowsFolder) { return Search(windowsFolder, true); }
 
 bool CreateDirectory(std::string_view windowsPath) {
   if (windowsPath.find_first_of("*?\"<>|") != std::string_view::npos) return false;  // invalid in Windows names
@@ -66,9 +82,13 @@ FileHandle::~FileHandle() {
 // Only files on a disk: a folder is no file (CreateFile refuses one without backup
 // semantics), and a pipe or a device could block or never end.
 FileHandle OpenFile(std::string_view windowsPath) {
-  std::wstring host = HostWide(windowsPath);
-  if (host.empty()) return {};
-  HANDLE file = CreateFileW(host.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  std::string host = HostPath(windowsPath);
+  return host.empty() ? FileHandle() : OpenHostFile(host);
+}
+
+FileHandle OpenHostFile(const std::string& hostPath) {
+  if (hostPath.empty()) return {};
+  HANDLE file = CreateFileW(Wide(hostPath).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return {};
   if (GetFileType(file) != FILE_TYPE_DISK) {
@@ -103,6 +123,28 @@ std::optional<std::vector<char>> ReadWholeFile(const FileHandle& file) {
   }
   data.resize(used);
   return data;
+}
+
+std::optional<std::uint64_t> FileSize(const FileHandle& file) {
+  LARGE_INTEGER size{};
+  if (!file.IsOpen() || !GetFileSizeEx(AsHandle(file.Native()), &size)) return std::nullopt;
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+std::size_t ReadFileAt(const FileHandle& file, std::uint64_t offset, void* buffer, std::size_t size) {
+  if (!file.IsOpen()) return 0;
+  auto* bytes = static_cast<char*>(buffer);
+  std::size_t used = 0;
+  while (used < size) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset + used);
+    at.OffsetHigh = static_cast<DWORD>((offset + used) >> 32);
+    DWORD got = 0;
+    DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - used, 1u << 30));
+    if (!ReadFile(AsHandle(file.Native()), bytes + used, want, &got, &at) || got == 0) break;
+    used += got;
+  }
+  return used;
 }
 
 } // namespace platform

@@ -92,8 +92,13 @@ std::string HostPath(std::string_view windowsPath) {
   int drive = DriveIndex(full[0]);
   std::string host = drive < 0 ? std::string() : HostFolderOf(drive);
   if (host.empty()) return {};
+  const std::vector<std::string> parts = Components(std::string_view(full).substr(2));
+  // A path written as the file system names it costs one look.
+  std::string whole = host;
+  for (const std::string& part : parts) whole += (whole == "/" ? "" : "/") + part;
+  if (!parts.empty() && Exists(whole)) return whole;
   bool found = true;  // once a component is missing, the rest is taken as given
-  for (const std::string& part : Components(std::string_view(full).substr(2))) {
+  for (const std::string& part : parts) {
     std::string candidate = host == "/" ? "/" + part : host + "/" + part;
     if (found && !Exists(candidate)) {
       std::string stored = SharedFolderIndex().Find(host, part);

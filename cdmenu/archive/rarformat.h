@@ -1,19 +1,21 @@
 #pragma once
-// Whether a RAR volume is whole: its blocks are walked from the signature to the
-// end-of-archive block, by their sizes alone (nothing is decompressed). Paths
-// are host paths.
+// Whether a RAR volume is whole, from a few of its bytes: a cut volume is cut at
+// its end, so its last bytes are no end-of-archive block. Only the volume's start
+// (the signature, and for RAR 3.x-4.x the first block, which tells the writer)
+// and its last bytes are read, parts the library reads too: a sector elsewhere
+// that cannot be read never makes a volume look cut. Paths are host paths.
 #include <span>
 #include <string>
 
 namespace unrar {
 
 enum class VolumeEnd {
-  Whole,    // ends with its end-of-archive block (or is of the RAR 1.5-2.x kind,
-            // which wrote none, and ends at a block's end)
-  Cut,      // a block runs past the end of the bytes, or the end-of-archive block
-            // is missing
-  Unknown,  // not a RAR 4 or RAR 5 volume we can walk (no signature, encrypted
-            // headers, a malformed header)
+  Whole,    // ends with its end-of-archive block
+  Cut,      // of a writer that ends every volume with that block (RAR 5, RAR
+            // 3.x-4.x), and its last bytes are none
+  Unknown,  // cannot tell: no signature, encrypted headers, a RAR 1.5-2.x volume
+            // (which had no end block), bytes after the end block, a part that
+            // cannot be read
 };
 
 // How the bytes of one volume (an SFX module before the signature allowed) end.

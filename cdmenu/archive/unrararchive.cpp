@@ -66,10 +66,10 @@ public:
       // name unchanged also ends in "volume open error", which is what we want.
       const char* path = reinterpret_cast<const char*>(p1);
       if (static_cast<int>(p2) == VolumeNotify && path) archive->volume_ = path;
-      return listener->ChangeVolume(path, static_cast<int>(p2)) ? 1 : -1;
+      return listener->ChangeVolCallback(path, static_cast<int>(p2)) ? 1 : -1;
     }
     case UCM_PROCESSDATA:
-      return listener->ProcessData(reinterpret_cast<const unsigned char*>(p1), static_cast<std::size_t>(p2))
+      return listener->ProcessDataCallback(reinterpret_cast<const unsigned char*>(p1), static_cast<std::size_t>(p2))
                  ? 1
                  : -1;
     default:
@@ -149,14 +149,14 @@ int Archive::ReadHeader(Header& header) {
 }
 
 int Archive::Extract(const std::string& hostFolder) {
-  std::string destination = placer_.Place(hostFolder, member_, memberIsFolder_);
-  if (destination.size() > kLongestDestination) {
+  destination_ = placer_.Place(hostFolder, member_, memberIsFolder_);
+  if (destination_.size() > kLongestDestination) {
     Skip();
     return CreateError;
   }
   // The library only reads the two texts (it copies them before it converts them).
   return RARProcessFile(static_cast<HANDLE>(handle_), RAR_EXTRACT, const_cast<char*>(hostFolder.c_str()),
-                        destination.data());
+                        destination_.data());
 }
 
 int Archive::ExtractUnderStoredName(const std::string& hostFolder) {

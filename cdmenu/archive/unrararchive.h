@@ -55,13 +55,16 @@ struct ArchiveInfo {
   bool newNumbering = false;   // volumes named NAME.partN.rar (else NAME.rar, NAME.r00, ...)
 };
 
-// What the library calls back while headers are read and members are unpacked.
-// Both run on the calling thread; return false to make the library stop.
+// What the library calls back while headers are read and members are unpacked:
+// the volume callback (mode VolumeAsk when the next volume is missing,
+// VolumeNotify once it is opened) and the callback for each block of unpacked
+// bytes. Both run on the thread that called the library; return false to make
+// it stop.
 class Listener {
 public:
   virtual ~Listener() = default;
-  virtual bool ChangeVolume(const char* volumePath, int mode) = 0;
-  virtual bool ProcessData(const unsigned char* block, std::size_t size) = 0;
+  virtual bool ChangeVolCallback(const char* volumePath, int mode) = 0;
+  virtual bool ProcessDataCallback(const unsigned char* block, std::size_t size) = 0;
 };
 
 class Archive {
@@ -85,6 +88,8 @@ public:
   int ReadHeader(Header& header);
   // Unpacks the member just read below `hostFolder`, where the member rules put it.
   int Extract(const std::string& hostFolder);
+  // Where the member rules put the member Extract() unpacked last (a host path).
+  const std::string& Destination() const { return destination_; }
   // Unpacks it where the library alone puts it: below `hostFolder` under the
   // stored name as the library shortens it, with none of the member rules (to
   // check the library's own defences).
@@ -111,6 +116,7 @@ private:
   std::string volume_;              // host path of the volume the library is in
   std::string member_;              // the member just read, as in its Header
   bool memberIsFolder_ = false;
+  std::string destination_;         // where Extract() put the member last
   MemberPlacer placer_;
 };
 

@@ -3,7 +3,9 @@
 // dirtree_walk.cpp.
 #include "cdmenu/dirtree/dirtree.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QIconEngine>
 #include <QKeyEvent>
@@ -32,6 +34,9 @@ namespace {
 
 constexpr const char* kUnreadPlaceholderText = "u**";
 constexpr const char* kSubDirPlaceholderText = " ";
+// How long a listing may take before the tree gives up on it: a disc that does
+// not answer leaves the folder empty, as a drive without a medium.
+constexpr std::chrono::milliseconds kListingLimit(2000);
 
 // The node's icon and, while it is selected, its open icon: one QIcon that
 // answers with the other picture in QIcon::Selected mode, as a tree view with a
@@ -81,8 +86,6 @@ QTreeWidgetItem* MakePlaceholder(NodeKind kind) {
   item->setData(0, Tdirtree::KindRole, static_cast<int>(kind));
   return item;
 }
-
-bool IsDotName(const std::string& name) { return name == "." || name == ".."; }
 
 // Of names in `folder` that differ only in letter case, the one that the
 // node's path (the folder and the name upper-cased in ASCII) reaches on the host.
@@ -395,12 +398,35 @@ const NodeEntry* Tdirtree::EntryOf(const QTreeWidgetItem* node) const {
   return const_cast<Tdirtree*>(this)->EntryOf(node);
 }
 
+bool Tdirtree::Holds(int index, const QTreeWidgetItem* node) const {
+  return index >= 0 && index < static_cast<int>(nodePaths_.size()) && nodePaths_[static_cast<size_t>(index)].node == node;
+}
+
+std::optional<std::vector<platform::FindData>> Tdirtree::ListFolders(int entryIndex) {
+  const std::string listed = nodePaths_[static_cast<size_t>(entryIndex)].listed;
+  QTreeWidgetItem* const node = nodePaths_[static_cast<size_t>(entryIndex)].node;
+  // A listing that takes long leaves the windows painted meanwhile (user input
+  // waits), and one that does not end gives up.
+  QPointer<Tdirtree> self(this);
+  bool waited = false;
+  std::optional<std::vector<platform::FindData>> folders = platform::FindFolders(listed, kListingLimit, [&waited] {
+    waited = true;
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  });
+  // The input that waited is taken once the loop runs again, which it is told to.
+  if (waited) QAbstractEventDispatcher::instance()->wakeUp();
+  // What was painted meanwhile may have refilled or taken down the tree.
+  if (!self || !Holds(entryIndex, node)) return std::nullopt;
+  return folders;
+}
+
 void Tdirtree::ProbeSubDirs(QTreeWidgetItem* node) {
-  const NodeEntry* entry = EntryOf(node);
-  if (!entry || entry->read) return;
-  const std::string path = entry->path;
-  for (const platform::FindData& found : platform::FindFiles(path)) {
-    if (!(found.attributes & platform::FILE_ATTRIBUTE_DIRECTORY) || IsDotName(found.name)) continue;
+  const int index = NodeIndex(node);
+  if (index < 0 || nodePaths_[static_cast<size_t>(index)].read) return;
+  std::optional<std::vector<platform::FindData>> folders = ListFolders(index);
+  if (!folders) return;
+  const std::string path = nodePaths_[static_cast<size_t>(index)].path;
+  for (const platform::FindData& found : *folders) {
     if (AcceptDir(path + found.name + "\\") && AttrAccepted(found.attributes)) {
       node->addChild(MakePlaceholder(NodeKind::SubDirPlaceholder));
       break;
@@ -408,25 +434,32 @@ void Tdirtree::ProbeSubDirs(QTreeWidgetItem* node) {
   }
 }
 
-void Tdirtree::ReadSubDirs(QTreeWidgetItem* node) {
-  if (!node) return;
+bool Tdirtree::ReadSubDirs(QTreeWidgetItem* node) {
+  if (!node) return true;
   subDirNames_.clear();
-  NodeEntry* entry = EntryOf(node);
-  if (!entry || entry->read) return;  // read once per fill
+  const int index = NodeIndex(node);
+  if (index < 0 || nodePaths_[static_cast<size_t>(index)].read) return true;  // read once per fill
   qDeleteAll(node->takeChildren());
-  entry->read = true;
-  const std::string path = entry->path;
+  nodePaths_[static_cast<size_t>(index)].read = true;
+  std::optional<std::vector<platform::FindData>> folders = ListFolders(index);
+  if (!folders) {
+    // The medium did not answer: nothing below the node, as without a medium,
+    // until a later read.
+    if (Holds(index, node)) nodePaths_[static_cast<size_t>(index)].read = false;
+    return false;
+  }
+  const std::string path = nodePaths_[static_cast<size_t>(index)].path;
+  const std::string listed = nodePaths_[static_cast<size_t>(index)].listed;
 
   // Names that differ only in letter case would give two nodes with one path;
   // the one the path reaches is listed.
   std::unordered_map<std::string, size_t> byPath;
-  for (platform::FindData& found : platform::FindFiles(path)) {
-    if (!(found.attributes & platform::FILE_ATTRIBUTE_DIRECTORY) || IsDotName(found.name)) continue;
+  for (platform::FindData& found : *folders) {
     if (!AcceptDir(path + found.name + "\\") || !AttrAccepted(found.attributes)) continue;
     auto [slot, added] = byPath.emplace(platform::FoldCase(found.name), subDirNames_.size());
     if (added)
       subDirNames_.push_back(std::move(found.name));
-    else if (std::string reached = ReachedName(path, found.name); !reached.empty())
+    else if (std::string reached = ReachedName(listed, found.name); !reached.empty())
       subDirNames_[slot->second] = std::move(reached);
   }
   platform::SortIgnoreCase(subDirNames_);
@@ -434,17 +467,20 @@ void Tdirtree::ReadSubDirs(QTreeWidgetItem* node) {
   // One insertion for all children: the view lays them out once.
   QList<QTreeWidgetItem*> children;
   children.reserve(static_cast<qsizetype>(subDirNames_.size()));
-  for (const std::string& name : subDirNames_) children.append(MakeNode(path + name, NodeKind::Directory));
+  for (const std::string& name : subDirNames_) children.append(MakeNode(listed + name, NodeKind::Directory));
   node->addChildren(children);
+  return true;
 }
 
 void Tdirtree::ReadGrandChildren(QTreeWidgetItem* node) {
   if (!node) return;
-  for (int i = 0; i < node->childCount(); ++i) ReadSubDirs(node->child(i));
+  // Once a listing gave up, the medium does not answer: the rest stays unread.
+  for (int i = 0; i < node->childCount(); ++i)
+    if (!ReadSubDirs(node->child(i))) break;
 }
 
-QTreeWidgetItem* Tdirtree::MakeNode(const std::string& givenPath, NodeKind kind) {
-  std::string path = givenPath;
+QTreeWidgetItem* Tdirtree::MakeNode(const std::string& listedPath, NodeKind kind) {
+  std::string path = listedPath;
   if (path.empty() || path.back() != '\\') path += '\\';
   platform::SHFILEINFO info;
   platform::SHGetFileInfo(path, &info,
@@ -452,7 +488,7 @@ QTreeWidgetItem* Tdirtree::MakeNode(const std::string& givenPath, NodeKind kind)
                               platform::SHGFI_SMALLICON);
   auto* item = new QTreeWidgetItem(QStringList{QString::fromStdString(info.displayName)});
   const int index = static_cast<int>(nodePaths_.size());
-  nodePaths_.push_back({false, AsciiUpper(path), item});
+  nodePaths_.push_back({false, AsciiUpper(path), item, -1, path});
   entryByPath_.emplace(platform::FoldCase(path), index);  // the first entry of a path counts
   item->setFlags(item->flags() | Qt::ItemIsEditable);
   item->setData(0, DataRole, index);
@@ -496,8 +532,14 @@ bool Tdirtree::DirExists(const std::string& path) { return platform::DirectoryEx
 bool Tdirtree::CanExpand(QTreeWidgetItem* node) {
   {
     WaitCursor wait;
+    const int index = NodeIndex(node);
+    QPointer<Tdirtree> self(this);
     ReadSubDirs(node);
+    // A slow listing let the windows paint meanwhile, which may have taken the
+    // tree or the node away.
+    if (!self || !Holds(index, node)) return false;
     ReadGrandChildren(node);
+    if (!self || !Holds(index, node)) return false;
   }
   bool allow = true;
   if (onExpanding_) onExpanding_(this, node, allow);
@@ -510,8 +552,13 @@ bool Tdirtree::CanCollapse(QTreeWidgetItem* node) {
   return allow;
 }
 
+bool Tdirtree::Expandable(QTreeWidgetItem* node) const {
+  const NodeEntry* entry = EntryOf(node);
+  return node->childCount() > 0 || (entry && !entry->read);
+}
+
 bool Tdirtree::ExpandNode(QTreeWidgetItem* node) {
-  if (!node || node->isExpanded() || node->childCount() == 0) return false;
+  if (!node || node->isExpanded() || !Expandable(node)) return false;
   if (!CanExpand(node)) return false;
   // Reading may have left it without children (a drive without a medium): it
   // then just loses its button.
@@ -603,7 +650,7 @@ void Tdirtree::mouseDoubleClickEvent(QMouseEvent* event) {
     QTreeWidget::mouseDoubleClickEvent(event);  // itemDoubleClicked, OnDblClick
     if (!self) return;
   }
-  if (node->childCount() > 0)
+  if (Expandable(node))
     platform::RunHandler([&] { node->isExpanded() ? CollapseNode(node) : ExpandNode(node); });
   event->accept();
 }
@@ -625,7 +672,7 @@ void Tdirtree::keyPressEvent(QKeyEvent* event) {
     // child; Left closes an open node, then moves to its parent. Plus and minus
     // only open and close.
     if (forward || plus) {
-      if (!node->isExpanded() && node->childCount() > 0)
+      if (!node->isExpanded() && Expandable(node))
         platform::RunHandler([&] { ExpandNode(node); });
       else if (forward && node->isExpanded() && node->childCount() > 0)
         setCurrentItem(node->child(0));

@@ -12,9 +12,12 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace platform {
 class ShellImageList;
@@ -62,6 +65,8 @@ struct NodeEntry {
   std::string path;                  // upper-cased in ASCII, ending with a backslash
   QTreeWidgetItem* node = nullptr;   // the node showing it
   int width = -1;                    // the width of its icon and name, once measured
+  std::string listed;                // the path as the listings named it: what the
+                                     // file system is asked about
 };
 
 // What a node of the tree stands for. The placeholders give a node that has not
@@ -186,7 +191,9 @@ protected:
   bool AcceptDir(const std::string& path) const;
   bool AttrAccepted(std::uint32_t attributes) const;
   void ProbeSubDirs(QTreeWidgetItem* node);
-  void ReadSubDirs(QTreeWidgetItem* node);
+  // False when the node's listing gave up (a medium that does not answer): the
+  // node then stays unread, without children, and a later read tries again.
+  bool ReadSubDirs(QTreeWidgetItem* node);
   void ReadGrandChildren(QTreeWidgetItem* node);
   QTreeWidgetItem* AddDriveNode(std::string path);
   void AddDirNode(QTreeWidgetItem* parent, std::string path);
@@ -212,7 +219,14 @@ private:
   NodeEntry* EntryOf(const QTreeWidgetItem* node);
   const NodeEntry* EntryOf(const QTreeWidgetItem* node) const;
   QTreeWidgetItem* FindChildNode(QTreeWidgetItem* parent, const std::string& prefix);
-  QTreeWidgetItem* MakeNode(const std::string& path, NodeKind kind);
+  QTreeWidgetItem* MakeNode(const std::string& listedPath, NodeKind kind);
+  // The folders of a node's path, or nothing when the listing gave up.
+  std::optional<std::vector<platform::FindData>> ListFolders(int entryIndex);
+  // Whether opening the node can show anything: it has children, or it has not
+  // been read (its listing gave up).
+  bool Expandable(QTreeWidgetItem* node) const;
+  // Whether entry `index` still belongs to `node` (a refill makes new ones).
+  bool Holds(int index, const QTreeWidgetItem* node) const;
   void FitColumn();
   int ShownWidth();
   bool OnBranch(QTreeWidgetItem* node, const QPoint& pos) const;

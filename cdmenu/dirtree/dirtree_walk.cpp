@@ -35,7 +35,7 @@ QTreeWidgetItem* Tdirtree::FindChildNode(QTreeWidgetItem* parent, const std::str
   QTreeWidgetItem* node = nodePaths_[static_cast<size_t>(index)].node;
   if (node->parent() != parent) return nullptr;
   ReadSubDirs(node);
-  return nodePaths_[static_cast<size_t>(index)].read ? node : nullptr;
+  return Holds(index, node) && nodePaths_[static_cast<size_t>(index)].read ? node : nullptr;
 }
 
 QTreeWidgetItem* Tdirtree::FindDriveNode(const std::string& prefix) { return FindChildNode(nullptr, prefix); }

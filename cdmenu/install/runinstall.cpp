@@ -16,11 +16,6 @@ void RunInstall(QWidget* owner, const std::string& programFolder, TIniFile& ini)
   if (dialog->ShowModal() != TInstallDlg::mrOk || !dialog) return;
 
   const std::string archivePath = programFolder + ini.ReadString("Config", "Rar", "");
-  // The edit is read for each member; the hidden dialog keeps it, and should the
-  // dialog go with its owner the last text read stands.
-  std::string folder = dialog->Folder();
-  ExtractArchive(owner, archivePath, [&dialog, &folder] {
-    if (dialog) folder = dialog->Folder();
-    return folder;
-  });
+  // The chosen folder, read once: the hidden dialog's edit cannot change during the run.
+  ExtractArchive(owner, archivePath, dialog->Folder());
 }

@@ -129,12 +129,17 @@ start_cdmenu() {
 }
 
 # Lays out the install disc the install tests share in folder $1: the cdmenu, the
-# test game as GAME.RAR, and an Install.Ini with Install at 200,30 and Quit at
-# 200,100 (100 x 40 each).
+# test game as GAME.RAR, and the Install.Ini of write_install_ini.
 make_install_disc() {
   mkdir -p "$1"
   cp "$CDMENU_BIN/cdmenu" "$1/cdmenu"
   cp "$CDMENU_SOURCE_DIR/tests/data/rar/game.rar" "$1/GAME.RAR"
+  write_install_ini "$1"
+}
+
+# Writes the install tests' Install.Ini into folder $1: Install at 200,30 and Quit
+# at 200,100 (100 x 40 each), the archive GAME.RAR.
+write_install_ini() {
   cat > "$1/Install.Ini" <<'INI'
 [Install]
 Left=200
@@ -188,4 +193,29 @@ wait_gone() {
     sleep 0.2
   done
   fail "${2:-the window \"$1\" is still up}"
+}
+
+# mount_disc_drive FOLDER MOUNTPOINT [OPTION]...: serves FOLDER read-only at
+# MOUNTPOINT as an optical drive reads it (tests/tools/disc-drive, whose --help
+# gives the options) until the test ends. Every call is logged to $drive_log.
+# Skips the test (status 77) where FUSE cannot mount.
+drive_log=$e2e_work/drive.log
+mount_disc_drive() {
+  local folder=$1 mountpoint=$2 pid
+  shift 2
+  mkdir -p "$mountpoint"
+  rm -f "$e2e_work/drive.ready"
+  "$CDMENU_SOURCE_DIR/tests/tools/disc-drive" --log "$drive_log" --ready "$e2e_work/drive.ready" "$@" \
+    "$folder" "$mountpoint" 2>> "$e2e_work/drive.err" &
+  pid=$!
+  disown $pid
+  # A call that waits for ever keeps the drive from ending on its own.
+  on_exit "fusermount -u -z '$mountpoint' 2>/dev/null; kill -KILL $pid 2>/dev/null"
+  for _ in $(seq 100); do
+    [ -s "$e2e_work/drive.ready" ] && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "SKIPPED: FUSE cannot mount here: $(tr '\n' ' ' < "$e2e_work/drive.err")"
+  exit 77
 }

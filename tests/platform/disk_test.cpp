@@ -83,4 +83,13 @@ TEST(GetDiskFreeSpace, RestoringTheHookBringsBackTheRealMeasurement) {
               64.0 * 1024 * 1024);
 }
 
+// What a run wrote goes through to the disk: the folder's file system is flushed;
+// a folder that is gone cannot be, which the caller hears.
+TEST(FlushToDisk, FlushesTheFoldersFileSystem) {
+  TempDir scratch;
+  fs::path file = scratch.write("DATA/LEVELS.DAT", "level 1");
+  EXPECT_TRUE(platform::FlushToDisk(scratch.path().string(), {file.string()}));
+  EXPECT_FALSE(platform::FlushToDisk((scratch.path() / "gone").string(), {}));
+}
+
 } // namespace

@@ -36,6 +36,7 @@ scripts=(
   fuzz/make-seeds.sh
   bench/disc_start.sh
   bench/windows_start.sh
+  tests/tools/disc-drive
   tests/data/cursor/make-fixtures.sh
   tests/data/jpeg/make-fixtures.sh
   tests/data/rar/make-fixtures.sh

@@ -1,7 +1,10 @@
 #pragma once
 // What tests look at or change in the system around the process: open
-// descriptors, and a small file system mounted for a while.
+// descriptors, a small file system mounted for a while, and a disc drive.
 #include <filesystem>
+#include <string>
+#include <sys/types.h>
+#include <vector>
 
 namespace testing_support {
 
@@ -22,6 +25,25 @@ public:
 
 private:
   std::filesystem::path at_;
+  bool mounted_ = false;
+};
+
+// tests/tools/disc-drive serving `folder` read-only at `at` (made when missing)
+// with its `options` (--speed, --stall, ...) for the life of the object: an
+// optical drive that is slow, fails or hangs. Needs FUSE (root, or mount rights
+// through fusermount); mounted() says whether it worked.
+class ScopedDiscDrive {
+public:
+  ScopedDiscDrive(const std::filesystem::path& folder, const std::filesystem::path& at,
+                  const std::vector<std::string>& options);
+  ~ScopedDiscDrive();
+  ScopedDiscDrive(const ScopedDiscDrive&) = delete;
+  ScopedDiscDrive& operator=(const ScopedDiscDrive&) = delete;
+  bool mounted() const { return mounted_; }
+
+private:
+  std::filesystem::path at_;
+  pid_t pid_ = -1;
   bool mounted_ = false;
 };
 

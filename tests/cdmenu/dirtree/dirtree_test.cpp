@@ -2,10 +2,14 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <stdexcept>
 
 #include "platform/shell.h"
+#include "support/system.h"
 #include "treefixture.h"
 
 using Texts = std::vector<std::string>;
@@ -177,6 +181,44 @@ TEST_F(TreeTest, RemovableDriveWithoutMediumLosesItsButtonWhenOpened) {
   EXPECT_FALSE(tree.ExpandNode(drive));
   EXPECT_EQ(drive->childCount(), 0);
   EXPECT_EQ(Entry(tree, drive), "iA:\\");
+}
+
+// A disc whose listings do not end: the expansion gives up (the window painting
+// meanwhile), the drive shows as one without a medium and stays unread; once the
+// disc answers again, the next expansion reads it.
+TEST_F(TreeTest, AListingThatHangsGivesUpAndALaterExpansionTriesAgain) {
+  namespace fs = std::filesystem;
+  testing_support::TempDir scratch;
+  fs::path folder = scratch.mkdir("disc");
+  fs::create_directories(folder / "Setup" / "Data");
+  std::ofstream(folder / "README.TXT") << "a file the tree never looks at";
+  fs::path hanging = scratch.write("hanging", "");
+  testing_support::ScopedDiscDrive drive(folder, scratch.path() / "e",
+                                         {"--stall", "readdir:/", "--stall-while", hanging.string()});
+  if (!drive.mounted()) GTEST_SKIP() << "FUSE cannot mount here";
+  prefix.addDrive('E', scratch.path() / "e", "cdrom", false);
+  ProbeTree tree;
+  tree.HandleNeeded();
+  QTreeWidgetItem* e = DriveNode(tree, 'E');
+  ASSERT_TRUE(e);
+  int ticks = 0;
+  QTimer painting;
+  QObject::connect(&painting, &QTimer::timeout, [&] { ++ticks; });
+  painting.start(50);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(tree.ExpandNode(e));
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, std::chrono::milliseconds(2000));
+  EXPECT_LT(took, std::chrono::milliseconds(4000));
+  EXPECT_GE(ticks, 20) << "the program's timers and painting stopped while the listing hung";
+  EXPECT_EQ(e->childCount(), 0);
+  EXPECT_EQ(Entry(tree, e), "uE:\\");
+
+  fs::remove(hanging);
+  ASSERT_TRUE(tree.ExpandNode(e));
+  EXPECT_EQ(ChildTexts(e), Texts{"Setup"});
+  EXPECT_EQ(ChildTexts(Child(e, "Setup")), Texts{"Data"});
+  EXPECT_EQ(Entry(tree, e), "iE:\\");
 }
 
 TEST_F(TreeTest, RecycleBinRuleWhenNotGoingBelowIt) {

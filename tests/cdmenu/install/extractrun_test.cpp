@@ -6,11 +6,16 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
+#include <chrono>
+#include <set>
+
 #include "cdmenu/install/extractrun.h"
 #include "cdmenu/install/processdlg.h"
 #include "installfixture.h"
 #include "support/installtexts.h"
 #include "support/system.h"
+#include "platform/disk.h"
 #include "support/widgets.h"
 
 namespace install_test {
@@ -31,13 +36,23 @@ std::string Label(TProcessDlg* dlg, const char* name) { return Child<QLabel>(dlg
 class ExtractRunTest : public ArchiveDiscTest {
 protected:
   ExtractOutcome Run(const std::string& archive, const std::string& folder = "C:\\") {
-    return ExtractArchive(owner, archive, [folder] { return folder; });
+    return ExtractArchive(owner, archive, folder);
   }
-  // Calls `action` with the progress dialog at the first message pump of the run.
-  void AtFirstPump(std::function<void(TProcessDlg*)> action) {
-    QTimer::singleShot(0, [action] { action(Window<TProcessDlg>()); });
+  // Calls `action` once with the progress dialog, at the first refresh it shows
+  // (each refresh is waited for while `everyBlock` lives, so the run stands there).
+  void AtFirstRefresh(std::function<void(TProcessDlg*)> action) {
+    QObject::connect(&watch, &QTimer::timeout, [this, action] {
+      TProcessDlg* dialog = Window<TProcessDlg>();
+      if (!dialog || !dialog->isVisible() || acted) return;
+      acted = true;
+      action(dialog);
+    });
+    watch.start(0);
   }
   QWidget* owner = nullptr;
+  RefreshEveryBlock everyBlock;
+  QTimer watch;
+  bool acted = false;
 };
 
 const ExtractOutcome kExtracted{ExtractEnd::Extracted};
@@ -71,7 +86,6 @@ TEST_F(ExtractRunTest, UnpacksIntoRelativeAndNestedTargetFolder) {
 
 TEST_F(ExtractRunTest, ShowsMemberAndVolumeNames) {
   Copy({"stored.rar"});
-  RefreshEveryBlock everyMember;
   std::vector<std::pair<std::string, std::string>> seen;  // (ArcName, FileName)
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -131,7 +145,6 @@ TEST_F(ExtractRunTest, NamesFromDosAndWindowsLandAndShowInUtf8) {
         {"Fa\u00e7ade.txt", "word\r\n"}, {"\u00c6ble.txt", "word\r\n"}, {"Preis\u20ac.txt", "word\r\n"}},
        "\u0152uvre.txt"},
   };
-  RefreshEveryBlock everyMember;
   for (auto& row : rows) {
     SCOPED_TRACE(row.archive);
     CopyFrom("rar4", {row.archive});
@@ -366,7 +379,7 @@ TEST_F(ExtractRunTest, BrokenHeaderIsReportedWithoutSuccess) {
 TEST_F(ExtractRunTest, CancelHidesDialogAtOnceAndStopsWithoutSuccess) {
   Copy({"game.rar"});
   bool hiddenAtOnce = false;
-  AtFirstPump([&](TProcessDlg* dlg) {
+  AtFirstRefresh([&](TProcessDlg* dlg) {
     ASSERT_TRUE(dlg);
     ASSERT_TRUE(dlg->isVisible());
     Button(dlg, "CancelBtn").click();
@@ -381,7 +394,7 @@ TEST_F(ExtractRunTest, CancelHidesDialogAtOnceAndStopsWithoutSuccess) {
 
 TEST_F(ExtractRunTest, CloseBoxAndEscapeOnlyHide) {
   Copy({"stored.rar"});
-  AtFirstPump([&](TProcessDlg* dlg) {
+  AtFirstRefresh([&](TProcessDlg* dlg) {
     ASSERT_TRUE(dlg);
     QTest::keyClick(dlg, Qt::Key_Escape);
     EXPECT_TRUE(dlg->isVisible()) << "Escape does nothing";
@@ -423,10 +436,100 @@ TEST_F(ExtractRunTest, OwnerGoneDuringRunEndsQuietly) {
   Copy({"game.rar"});
   auto* window = new QWidget;
   owner = window;
-  AtFirstPump([&](TProcessDlg*) { delete window; });
+  AtFirstRefresh([&](TProcessDlg*) { delete window; });
   EXPECT_EQ(Run("D:\\game.rar"), ExtractOutcome{ExtractEnd::OwnerGone});
   EXPECT_THAT(Texts(boxes.calls()), IsEmpty());
   EXPECT_FALSE(fs::exists(target / "DATA")) << "the run went on without its window";
+}
+
+// What the run wrote goes through to the disk before the success box: its folder
+// and every file it wrote are handed to the flush; a flush that fails withholds
+// success and says "Write error", the files staying where they are.
+TEST_F(ExtractRunTest, WhatTheRunWroteIsFlushedBeforeTheSuccessBox) {
+  Copy({"stored.rar"});
+  for (bool flushes : {true, false}) {
+    SCOPED_TRACE(flushes ? "the flush succeeds" : "the flush fails");
+    fs::remove_all(target);
+    fs::create_directories(target);
+    std::atomic<int> flushed{0};
+    std::string folder;
+    std::set<std::string> files;
+    platform::FlushToDiskHook previousFlush =
+        platform::SetFlushToDiskHook([&](const std::string& f, const std::vector<std::string>& written) {
+          folder = f;
+          files = {written.begin(), written.end()};
+          ++flushed;
+          return flushes;
+        });
+    std::vector<std::pair<std::string, int>> boxesAtFlushes;
+    platform::MessageBoxHook previousBox = platform::SetMessageBoxHook([&](const platform::MessageBoxCall& call) {
+      boxesAtFlushes.emplace_back(call.text, flushed.load());
+      return platform::IDOK;
+    });
+    ExtractOutcome outcome = Run("D:\\stored.rar");
+    platform::SetMessageBoxHook(previousBox);
+    platform::SetFlushToDiskHook(previousFlush);
+    const ExtractOutcome expected = flushes ? kExtracted : ExtractOutcome{ExtractEnd::Failed, unrar::WriteError};
+    EXPECT_EQ(outcome, expected);
+    using Box = std::pair<std::string, int>;
+    EXPECT_THAT(boxesAtFlushes, ElementsAre(Box{flushes ? kSuccess : "Write error", 1})) << "the box came before the flush";
+    EXPECT_EQ(fs::path(folder), target);
+    std::set<std::string> unpacked;
+    for (auto& [name, bytes] : TreeOf(target))
+      if (bytes != "<dir>") unpacked.insert((target / name).string());
+    EXPECT_EQ(files, unpacked);
+  }
+}
+
+// A read that never ends: a close request to the owner (Quit) waits for the end
+// of the run as long as the library can end it; after Cancel, the run is left to
+// the stuck read within the grace, and nothing is said.
+TEST_F(ExtractRunTest, QuitWaitsForTheRunUnlessCancelLeftItStuckInARead) {
+  fs::path folder = scratch.mkdir("disc");
+  fs::copy_file(DataDir() / "rar" / "game.rar", folder / "GAME.RAR");
+  struct Row {
+    const char* name;
+    const char* stall;  // of the read, as disc-drive takes it
+    bool cancel;
+    ExtractEnd end;
+  } rows[] = {
+      {"Quit alone waits for the end", "read:/GAME.RAR:300000-300001=1.5", false, ExtractEnd::Extracted},
+      {"Quit after Cancel", "read:/GAME.RAR:300000-300001", true, ExtractEnd::Abandoned},
+  };
+  for (auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const fs::path at = scratch.path() / (std::string("drive-") + (row.cancel ? "cancel" : "quit"));
+    const fs::path log = scratch.path() / (at.filename().string() + ".log");
+    testing_support::ScopedDiscDrive drive(folder, at, {"--stall", row.stall, "--log", log.string()});
+    if (!drive.mounted()) GTEST_SKIP() << "FUSE cannot mount here";
+    prefix.addDrive('F', at, "cdrom", false);
+    fs::remove_all(target);
+    fs::create_directories(target);
+    QWidget window;
+    owner = &window;
+    QTimer stalled;
+    QObject::connect(&stalled, &QTimer::timeout, [&] {
+      if (ReadFile(log).find(" stalls") == std::string::npos) return;
+      stalled.stop();
+      TProcessDlg* dialog = Window<TProcessDlg>();
+      ASSERT_TRUE(dialog);
+      if (row.cancel) Button(dialog, "CancelBtn").click();
+      window.close();
+    });
+    stalled.start(20);
+    testing_support::ScriptedMessageBoxes local;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Run("F:\\GAME.RAR").end, row.end);
+    const auto took = std::chrono::steady_clock::now() - start;
+    owner = nullptr;
+    if (row.cancel) {
+      EXPECT_THAT(local.calls(), IsEmpty());
+      EXPECT_LT(took, std::chrono::milliseconds(1500) + AbandonGrace());
+    } else {
+      EXPECT_THAT(Texts(local.calls()), ElementsAre(kSuccess));
+      EXPECT_GE(took, std::chrono::milliseconds(1500));
+    }
+  }
 }
 
 // A run whose window goes while it unpacks and that then fails still tells why, in
@@ -465,8 +568,7 @@ TEST_F(ExtractRunTest, AFailureAfterTheWindowWentIsToldWithoutAnOwner) {
     GoneAtFirstRefresh view;
     view.window = new QWidget;
     testing_support::ScriptedMessageBoxes local;
-    ExtractArchive(view.window, "D:\\" + archive, [] { return std::string("C:\\"); }, view,
-                   Pacer(std::chrono::milliseconds(0)));
+    ExtractArchive(view.window, "D:\\" + archive, "C:\\", view, Pacer(std::chrono::milliseconds(0)));
     EXPECT_TRUE(view.window.isNull()) << "the window did not go";
     EXPECT_EQ(Texts(local.calls()), row.texts);
     for (const auto& call : local.calls()) EXPECT_EQ(call.owner, nullptr) << call.text;

@@ -83,7 +83,7 @@ protected:
     return all;
   }
   ExtractOutcome Run(const std::string& archive) {
-    return ExtractArchive(nullptr, archive, [] { return std::string("E:\\"); });
+    return ExtractArchive(nullptr, archive, "E:\\");
   }
   // The library on its own: every member unpacked into the install folder, with
   // nothing of the run around it.

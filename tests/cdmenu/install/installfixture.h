@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "cdmenu/archive/unrararchive.h"
 #include "cdmenu/install/extractrun.h"
 #include "support/testsupport.h"
 
 // How a run ended, as a failing check prints it.
 inline void PrintTo(const ExtractOutcome& outcome, std::ostream* out) {
-  static const char* const kEnds[] = {"ArchiveNotFound", "OpenFailed", "Extracted", "Failed", "HeaderBroken",
-                                      "CutShort", "VolumeMissing", "Cancelled", "OwnerGone"};
+  static const char* const kEnds[] = {"ArchiveNotFound", "OpenFailed", "Extracted", "Failed",   "HeaderBroken",
+                                      "CutShort",        "VolumeMissing", "Cancelled", "OwnerGone", "Abandoned"};
   *out << kEnds[static_cast<int>(outcome.end)];
   if (outcome.code != 0) *out << " (code " << outcome.code << ")";
 }

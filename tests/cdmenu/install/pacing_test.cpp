@@ -1,7 +1,7 @@
 // How often the run shows its progress: by a monotonic clock, not by the number of
 // members and blocks; at once at a volume switch and before a message box. A
 // recording view stands in for the progress dialog and a test clock for time.
-#include <QTimer>
+#include <atomic>
 #include <chrono>
 
 #include "cdmenu/install/extractrun.h"
@@ -15,20 +15,16 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using ::testing::ElementsAre;
 
-// Time as the test sets it.
-struct TestClock {
-  Clock::time_point now{};
-  Pacer::Clock Read() {
-    return [this] { return now; };
-  }
-};
-
 // What the run showed at each refresh: the volume, the member and its percentage.
 struct Shown {
   std::string volume, member;
   int percent;
   bool operator==(const Shown&) const = default;
 };
+
+void PrintTo(const Shown& shown, std::ostream* out) {
+  *out << "{" << shown.volume << ", " << shown.member << ", " << shown.percent << "}";
+}
 
 class RecordingView : public ExtractProgress {
 public:
@@ -38,12 +34,10 @@ public:
     shown.push_back({volume_, member_, percent});
     if (cancelWhen && cancelWhen(shown.back())) cancel = true;
   }
-  bool CancelRequested() const override { return cancel || (cancelAsked && cancelAsked()); }
+  bool CancelRequested() const override { return cancel; }
 
   std::vector<Shown> shown;
   std::function<bool(const Shown&)> cancelWhen;
-  // Asked at each query: true for Cancel pressed at that moment.
-  std::function<bool()> cancelAsked;
   bool cancel = false;
 
 private:
@@ -68,106 +62,93 @@ TEST(Pacer, DueOncePerIntervalOfTheClock) {
   };
   for (auto& row : rows) {
     SCOPED_TRACE(row.name);
-    TestClock clock;
-    Pacer pacer(row.interval, clock.Read());
+    Clock::time_point now{};
+    Pacer pacer(row.interval, [&now] { return now; });
     for (int ms : row.refreshedAt) {
-      clock.now = Clock::time_point(std::chrono::milliseconds(ms));
+      now = Clock::time_point(std::chrono::milliseconds(ms));
       pacer.Refreshed();
     }
-    clock.now = Clock::time_point(std::chrono::milliseconds(row.askedAt));
+    now = Clock::time_point(std::chrono::milliseconds(row.askedAt));
     EXPECT_EQ(pacer.Due(), row.due);
   }
 }
 
-TEST(ExtractRunPace, RefreshesFollowTheClockNotTheNumberOfBlocks) {
-  struct Row {
-    const char* name;
-    int blocks;
-    std::chrono::milliseconds perBlock;
-    std::size_t refreshes;
-  } rows[] = {
-      // One a refresh at the first block, then one per 33 ms that passed.
-      {"a second of 1 ms blocks", 1000, 1ms, 1 + 999 / 33},
-      {"ten thousand blocks at one instant", 10000, 0ms, 1},
-      {"slow blocks refresh at each", 20, 40ms, 20},
-  };
-  for (auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    TestClock clock;
-    RecordingView view;
-    ExtractRun run(nullptr, Pacer(33ms, clock.Read()));
-    run.SetView(&view);
-    run.StartMember(static_cast<std::uint64_t>(row.blocks) * 10);
-    for (int i = 0; i < row.blocks; ++i) {
-      EXPECT_EQ(ProcessDataCallback(run, nullptr, 10), 1);
-      clock.now += row.perBlock;
-    }
-    EXPECT_EQ(view.shown.size(), row.refreshes);
-  }
-}
-
-TEST(ExtractRunPace, VolumeSwitchAndMessageBoxesShowAtOnce) {
-  TestClock clock;
-  RecordingView view;
-  ExtractRun run(nullptr, Pacer(33ms, clock.Read()));
-  run.SetView(&view);
-  run.NoteVolume("GAME.PART1.RAR");
-  run.NoteMember("DATA/MOVIE.BIN");
-  run.StartMember(1000);
-  ProcessDataCallback(run, nullptr, 100);  // the first refresh
-  ProcessDataCallback(run, nullptr, 300);  // none due: the clock stands still
-  ASSERT_THAT(view.shown, ElementsAre(Shown{"GAME.PART1.RAR", "DATA/MOVIE.BIN", 10}));
-
-  EXPECT_EQ(ChangeVolCallback(run, "/disc/GAME.PART2.RAR", unrar::VolumeNotify), 1);
-  EXPECT_EQ(view.shown.back(), (Shown{"GAME.PART2.RAR", "DATA/MOVIE.BIN", 40}));
-
-  ProcessDataCallback(run, nullptr, 200);
-  std::vector<Shown> shownAtBox;
-  platform::MessageBoxHook hook = platform::SetMessageBoxHook([&](const platform::MessageBoxCall&) {
-    shownAtBox.push_back(view.shown.back());
-    return platform::IDOK;
-  });
-  EXPECT_EQ(ChangeVolCallback(run, "/disc/GAME.PART3.RAR", unrar::VolumeAsk), 0);
-  platform::SetMessageBoxHook(hook);
-  EXPECT_THAT(shownAtBox, ElementsAre(Shown{"GAME.PART2.RAR", "DATA/MOVIE.BIN", 60}));
-}
-
-// A whole run over the volume set (its big member spans all three volumes)
-// against a clock that moves on 40 ms at each look, so every chance to refresh
-// is taken.
+// Whole runs over the volume set (its big member spans all three volumes), the
+// pacer's clock read on the library's thread.
 class PacedRunTest : public ArchiveDiscTest {
 protected:
-  ExtractOutcome Run(const std::string& archive) {
-    Pacer::Clock ticking = [this] { return clock.now += 40ms; };
-    return ExtractArchive(nullptr, archive, [] { return std::string("C:\\"); }, view, Pacer(33ms, ticking));
+  ExtractOutcome Run(const std::string& archive, Pacer pacer) {
+    return ExtractArchive(nullptr, archive, "C:\\", view, std::move(pacer));
   }
-  TestClock clock;
+  // A clock that moves on 40 ms at each look, so every chance to refresh is taken.
+  Pacer Ticking() {
+    return Pacer(33ms, [this] { return Clock::time_point(std::chrono::milliseconds(ticks += 40)); });
+  }
+  std::atomic<long> ticks{0};
   RecordingView view;
 };
 
+// With the clock standing still the run shows itself only where it must: at the
+// start, at each volume switch and at the end; whatever moves the clock shows
+// more, never more than once a block.
+TEST_F(PacedRunTest, TheClockNotTheBlocksSetsThePace) {
+  fs::path first = CopySet();
+  EXPECT_EQ(Run("D:\\set.part1.rar", Pacer(33ms, [] { return Clock::time_point{}; })),
+            ExtractOutcome{ExtractEnd::Extracted});
+  const std::size_t still = view.shown.size();
+  EXPECT_LE(still, 5u) << "the first refresh, two volume switches, the end and the flush";
+  // The first volume may have given way to the second before it was shown.
+  std::vector<std::string> volumes;
+  for (const Shown& now : view.shown)
+    if (volumes.empty() || volumes.back() != now.volume) volumes.push_back(now.volume);
+  EXPECT_THAT(volumes, ::testing::IsSupersetOf({"set.part2.rar", "set.part3.rar"})) << "each switch shows";
+  EXPECT_EQ(volumes.back(), "set.part3.rar");
+
+  view.shown.clear();
+  fs::remove_all(target);
+  fs::create_directories(target);
+  EXPECT_EQ(Run("D:\\set.part1.rar", Ticking()), ExtractOutcome{ExtractEnd::Extracted});
+  EXPECT_GT(view.shown.size(), still);
+  EXPECT_EQ(TreeOf(target), TreeOf(UnrarReference(first, scratch.path())));
+}
+
+TEST_F(PacedRunTest, TheMissingVolumesBoxComesWithTheDialogShowingWhereTheRunStands) {
+  CopySet();
+  fs::remove(disc / "set.part3.rar");
+  std::vector<Shown> shownAtBox;
+  platform::MessageBoxHook hook = platform::SetMessageBoxHook([&](const platform::MessageBoxCall& call) {
+    if (call.text.starts_with("Can't find file")) shownAtBox.push_back(view.shown.back());
+    return platform::IDOK;
+  });
+  EXPECT_EQ(Run("D:\\set.part1.rar", Pacer(33ms, [] { return Clock::time_point{}; })),
+            (ExtractOutcome{ExtractEnd::Failed, unrar::OpenError}));
+  platform::SetMessageBoxHook(hook);
+  ASSERT_EQ(shownAtBox.size(), 1u);
+  EXPECT_EQ(shownAtBox[0].volume, "set.part2.rar");
+  EXPECT_EQ(shownAtBox[0].member, "DATA/MOVIE.BIN");
+}
+
 TEST_F(PacedRunTest, TheBarNeverRunsBackwardsInsideAMember) {
   fs::path first = CopySet();
-  EXPECT_EQ(Run("D:\\set.part1.rar"), ExtractOutcome{ExtractEnd::Extracted});
+  EXPECT_EQ(Run("D:\\set.part1.rar", Ticking()), ExtractOutcome{ExtractEnd::Extracted});
   EXPECT_THAT(Texts(boxes.calls()), ElementsAre(testing_support::kInstallSuccess));
   EXPECT_EQ(TreeOf(target), TreeOf(UnrarReference(first, scratch.path())));
-  std::vector<std::string> volumes;
   std::vector<int> moviePercents;
   for (std::size_t i = 0; i < view.shown.size(); ++i) {
     const Shown& now = view.shown[i];
-    if (volumes.empty() || volumes.back() != now.volume) volumes.push_back(now.volume);
     if (now.member == "DATA/MOVIE.BIN") moviePercents.push_back(now.percent);
     if (i > 0 && now.member == view.shown[i - 1].member) {
       EXPECT_GE(now.percent, view.shown[i - 1].percent) << now.member << " at refresh " << i;
     }
   }
-  EXPECT_THAT(volumes, ElementsAre("set.part1.rar", "set.part2.rar", "set.part3.rar"));
   EXPECT_GE(moviePercents.size(), 3u) << "the member spanning the volumes shows its progress";
 }
 
+// Cancel, seen at a refresh that is waited for, stops the library at the next block.
 TEST_F(PacedRunTest, CancelSeenAtARefreshStopsAtTheNextBlock) {
   CopySet();
   view.cancelWhen = [](const Shown& shown) { return shown.member == "DATA/MOVIE.BIN" && shown.percent > 0; };
-  EXPECT_EQ(Run("D:\\set.part1.rar"), ExtractOutcome{ExtractEnd::Cancelled});
+  EXPECT_EQ(Run("D:\\set.part1.rar", Pacer(0ms)), ExtractOutcome{ExtractEnd::Cancelled});
   EXPECT_THAT(boxes.calls(), ::testing::IsEmpty());
   ASSERT_FALSE(view.shown.empty());
   EXPECT_EQ(view.shown.back().member, "DATA/MOVIE.BIN");
@@ -183,15 +164,15 @@ TEST_F(PacedRunTest, AFailureOfTheTableIsSaidWhenCancelCameAtTheSameMoment) {
   fs::path archive = Copy({"stored.rar"});
   Damage(archive, "DATA/SOUND/INTRO.WAV", 100);  // its stored data follows its name
   bool lastBlockShown = false;
-  int askedSince = 0;
   view.cancelWhen = [&](const Shown& shown) {
-    lastBlockShown = lastBlockShown || (shown.member == "DATA/SOUND/INTRO.WAV" && shown.percent == 100);
+    // The refresh of the last block has answered already: Cancel comes after it.
+    if (lastBlockShown) return true;
+    lastBlockShown = shown.member == "DATA/SOUND/INTRO.WAV" && shown.percent == 100;
     return false;
   };
-  // The last block's own query goes on; Cancel is there when the run next asks.
-  view.cancelAsked = [&] { return lastBlockShown && ++askedSince > 1; };
-  EXPECT_EQ(Run("D:\\stored.rar"), (ExtractOutcome{ExtractEnd::Failed, unrar::BadData}));
+  EXPECT_EQ(Run("D:\\stored.rar", Pacer(0ms)), (ExtractOutcome{ExtractEnd::Failed, unrar::BadData}));
   EXPECT_TRUE(lastBlockShown);
+  EXPECT_TRUE(view.cancel);
   EXPECT_THAT(Texts(boxes.calls()), ElementsAre("CRC error"));
 }
 

@@ -1,6 +1,4 @@
-// The callbacks and message tables on their own.
-#include <QLabel>
-#include <QProgressBar>
+// The progress arithmetic, the Cancel button and the message tables on their own.
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -14,60 +12,37 @@
 namespace {
 
 using testing_support::Button;
-using testing_support::Child;
 using testing_support::ScriptedMessageBoxes;
-using namespace std::chrono_literals;
 
-// A run that refreshes at every block, as the bar's arithmetic is followed here.
-class CallbackTest : public ::testing::Test {
-protected:
-  CallbackTest() : dialog(new TProcessDlg(nullptr)), run(nullptr, Pacer(0ms)) { run.SetDialog(dialog.get()); }
-  int Bar() const { return Child<QProgressBar>(dialog.get(), "ProgressBar").value(); }
-
-  std::unique_ptr<TProcessDlg> dialog;
-  ExtractRun run;
-};
-
-TEST_F(CallbackTest, BarShowsShareOfMemberRoundedHalfToEven) {
-  run.StartMember(4000);
-  EXPECT_EQ(ProcessDataCallback(run, nullptr, 1000), 1);
-  EXPECT_EQ(Bar(), 25);
-  EXPECT_EQ(ProcessDataCallback(run, nullptr, 500), 1);
-  EXPECT_DOUBLE_EQ(run.ProgressPercent(), 37.5);
-  EXPECT_EQ(Bar(), 38);
+TEST(MemberProgress, ShareOfTheMemberAndTheBarRoundedHalfToEven) {
+  MemberProgress progress;
+  progress.StartMember(4000);
+  progress.AddBlock(1000);
+  EXPECT_EQ(ShownPercent(progress.ProgressPercent()), 25);
+  progress.AddBlock(500);
+  EXPECT_DOUBLE_EQ(progress.ProgressPercent(), 37.5);
+  EXPECT_EQ(ShownPercent(progress.ProgressPercent()), 38);
 
   // One block of a member of 1000 bytes: the share, and the bar it gives.
   struct Row {
+    std::uint64_t member;
     std::int64_t block;
     double percent;
     int shown;
-  } rows[] = {{125, 12.5, 12}, {135, 13.5, 14}, {4, 0.4, 0}, {995, 99.5, 100}, {2500, 250, 100}, {-30, -3, 0}};
+  } rows[] = {{1000, 125, 12.5, 12}, {1000, 135, 13.5, 14}, {1000, 4, 0.4, 0},   {1000, 995, 99.5, 100},
+              {1000, 2500, 250, 100}, {1000, -30, -3, 0},   {0, 100, 0, 0},        // an empty member stays at 0
+              {5ull << 30, std::int64_t{1} << 30, 20, 20}};                       // 5 GiB: negative in 32 bits
   for (auto& row : rows) {
-    run.StartMember(1000);
-    ProcessDataCallback(run, nullptr, row.block);
-    EXPECT_EQ(run.ProgressPercent(), row.percent) << "block " << row.block;
-    EXPECT_EQ(Bar(), row.shown) << "percent " << row.percent;
+    progress.StartMember(row.member);
+    EXPECT_EQ(progress.CurrentUnpSize(), static_cast<std::int64_t>(row.member));
+    EXPECT_EQ(progress.ProgressPercent(), 0);
+    progress.AddBlock(row.block);
+    EXPECT_DOUBLE_EQ(progress.ProgressPercent(), row.percent) << "block " << row.block << " of " << row.member;
+    EXPECT_EQ(ShownPercent(progress.ProgressPercent()), row.shown) << "percent " << row.percent;
   }
 }
 
-TEST_F(CallbackTest, SizesOfManyGigabytesStayPositive) {
-  const std::uint64_t huge = 5ull << 30;  // 5 GiB: negative in 32 bits
-  run.StartMember(huge);
-  EXPECT_EQ(run.CurrentUnpSize(), static_cast<std::int64_t>(huge));
-  EXPECT_EQ(run.ProgressPercent(), 0);
-  ProcessDataCallback(run, nullptr, std::int64_t{1} << 30);
-  EXPECT_DOUBLE_EQ(run.ProgressPercent(), 20.0);
-  EXPECT_EQ(Bar(), 20);
-}
-
-TEST_F(CallbackTest, EmptyMemberLeavesBarAtZero) {
-  run.StartMember(0);
-  EXPECT_EQ(ProcessDataCallback(run, nullptr, 100), 1);
-  EXPECT_EQ(run.ProgressPercent(), 0);
-  EXPECT_EQ(Bar(), 0);
-}
-
-TEST(ProcessDlgCancel, ButtonEnterAndSpaceStopAtNextBlock) {
+TEST(ProcessDlgCancel, ButtonEnterAndSpaceHideTheDialogAndAskToStop) {
   struct Row {
     const char* name;
     std::function<void(TProcessDlg*)> press;
@@ -81,33 +56,12 @@ TEST(ProcessDlgCancel, ButtonEnterAndSpaceStopAtNextBlock) {
   for (auto& row : rows) {
     SCOPED_TRACE(row.name);
     TProcessDlg dialog(nullptr);
-    ExtractRun run(nullptr, Pacer(0ms));
-    run.SetDialog(&dialog);
-    run.StartMember(100);
     dialog.show();
-    EXPECT_EQ(ProcessDataCallback(run, nullptr, 10), 1);
+    EXPECT_FALSE(dialog.CancelRequested());
     row.press(&dialog);
     EXPECT_FALSE(dialog.isVisible()) << "the dialog hides at once";
     EXPECT_TRUE(dialog.CancelRequested());
-    EXPECT_EQ(ProcessDataCallback(run, nullptr, 10), 0);
   }
-}
-
-TEST_F(CallbackTest, VolumeCallback) {
-  testing_support::TempPrefix prefix;
-  const std::string disc = prefix.addDrive('D', std::string("cdrom")).string();
-  ScriptedMessageBoxes boxes;
-  EXPECT_EQ(ChangeVolCallback(run, (disc + "/GAME.PART2.RAR").c_str(), 1), 1);
-  EXPECT_EQ(Child<QLabel>(dialog.get(), "ArcName").text(), "GAME.PART2.RAR") << "a volume switch shows at once";
-  EXPECT_FALSE(run.VolumeMissing());
-  EXPECT_TRUE(boxes.calls().empty());
-
-  // The library gives host paths; the user reads the Windows path.
-  EXPECT_EQ(ChangeVolCallback(run, (disc + "/GAME.PART3.RAR").c_str(), 0), 0);
-  EXPECT_TRUE(run.VolumeMissing());
-  ASSERT_EQ(boxes.calls().size(), 1u);
-  EXPECT_EQ(boxes.calls()[0].text, "Can't find file D:\\GAME.PART3.RAR.\rProcess stopped...");
-  EXPECT_EQ(boxes.calls()[0].caption, "Error");
 }
 
 TEST(BareFileName, CutsAfterLastBackslashOrColon) {

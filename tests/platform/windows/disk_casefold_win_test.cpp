@@ -32,6 +32,18 @@ TEST(DiskWinTest, FreeSpaceOfARootOrAFolderAgreesWithTheSystem) {
   EXPECT_FALSE(platform::GetDiskFreeSpace(temp.path() + "\\missing\\"));
 }
 
+// The files a run wrote are flushed, a read-only one too (it keeps its attribute
+// and its bytes).
+TEST(DiskWinTest, FlushToDiskFlushesEveryFileWritten) {
+  wintest::TempFolder temp;
+  const std::string plain = temp.write("a.dat", "level 1"), locked = temp.write("b.dat", "level 2");
+  const std::wstring lockedWide(locked.begin(), locked.end());
+  ASSERT_TRUE(SetFileAttributesW(lockedWide.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_TRUE(platform::FlushToDisk(temp.path(), {plain, locked}));
+  EXPECT_EQ(GetFileAttributesW(lockedWide.c_str()) & FILE_ATTRIBUTE_READONLY, DWORD{FILE_ATTRIBUTE_READONLY});
+  SetFileAttributesW(lockedWide.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST(CaseFoldWinTest, LettersMatchAsWindowsFileSystemsMatchThem) {
   struct Row {
     const char* name;

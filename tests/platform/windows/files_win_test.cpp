@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "platform/files.h"
 #include "tests/platform/windows/wintest.h"
@@ -81,6 +82,23 @@ TEST(FilesWinTest, SearchListsDotEntriesThenEveryEntryWithItsSize) {
   std::vector<FindData> root = FindFiles("C:\\");
   EXPECT_TRUE(std::none_of(root.begin(), root.end(), [](const FindData& d) { return d.name == "." || d.name == ".."; }));
   EXPECT_TRUE(FindFiles(temp.path() + "\\missing").empty());
+}
+
+TEST(FilesWinTest, FindFoldersListsTheFoldersWithTheirAttributes) {
+  wintest::TempFolder temp;
+  temp.write("a.txt", "12345");
+  ASSERT_TRUE(CreateDirectory(temp.path() + "\\Sub"));
+  ASSERT_TRUE(CreateDirectory(temp.path() + "\\\xc3\x96l"));
+  ASSERT_TRUE(SetFileAttributesW(W(temp.path() + "\\Sub").c_str(), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN));
+  auto folders = FindFolders(temp.path(), std::chrono::seconds(10));
+  ASSERT_TRUE(folders);
+  std::map<std::string, std::uint32_t> found;
+  for (const FindData& d : *folders) found[d.name] = d.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN);
+  EXPECT_EQ(found, (std::map<std::string, std::uint32_t>{{"Sub", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN},
+                                                          {"\xc3\x96l", FILE_ATTRIBUTE_DIRECTORY}}));
+  auto missing = FindFolders(temp.path() + "\\missing", std::chrono::seconds(10));
+  ASSERT_TRUE(missing);
+  EXPECT_TRUE(missing->empty());
 }
 
 TEST(FilesWinTest, CreateDirectoryMakesOneNewFolder) {
