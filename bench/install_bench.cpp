@@ -103,18 +103,7 @@ private:
   pid_t pid_ = -1;
 };
 
-// Game-like bytes: random, with `bits` of entropy per byte.
-void WriteFile(const fs::path& path, std::size_t size, int bits, std::mt19937_64& random) {
-  fs::create_directories(path.parent_path());
-  std::vector<unsigned char> bytes(size);
-  const unsigned mask = (1u << bits) - 1;
-  for (std::size_t i = 0; i < size; i += 8) {
-    std::uint64_t word = random();
-    for (std::size_t k = 0; k < 8 && i + k < size; ++k) bytes[i + k] = static_cast<unsigned char>((word >> (8 * k)) & mask);
-  }
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
-}
+using bench::WriteGameFile;
 
 struct Archive {
   const char* label;
@@ -132,7 +121,7 @@ void SmallFiles(const fs::path& content, std::mt19937_64& random, int count, int
   for (int i = 0; i < count; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "T%03d/N%04d.TXT", i % folders, i / folders);
-    WriteFile(content / "DATA" / name, size(random), 4, random);
+    WriteGameFile(content / "DATA" / name, size(random), 4, random);
   }
 }
 
@@ -140,7 +129,7 @@ void SmallFiles(const fs::path& content, std::mt19937_64& random, int count, int
 void DataFiles(const fs::path& content, std::mt19937_64& random, int count) {
   std::uniform_int_distribution<std::size_t> size(1024, 10240);
   for (int i = 0; i < count; ++i)
-    WriteFile(content / "DATA" / ("D" + std::to_string(i / (count / 100))) / ("F" + std::to_string(i) + ".DAT"),
+    WriteGameFile(content / "DATA" / ("D" + std::to_string(i / (count / 100))) / ("F" + std::to_string(i) + ".DAT"),
               size(random), 5, random);
 }
 
@@ -158,7 +147,7 @@ void DeepDataFiles(const fs::path& content, std::mt19937_64& random) {
       folder /= std::string(1, static_cast<char>('A' + level)) + std::to_string(leaf % kBranches[level]);
       leaf /= kBranches[level];
     }
-    WriteFile(folder / ("F" + std::to_string(i) + ".DAT"), size(random), 5, random);
+    WriteGameFile(folder / ("F" + std::to_string(i) + ".DAT"), size(random), 5, random);
   }
 }
 
@@ -168,12 +157,12 @@ const Archive kArchives[] = {
     {"200 files of 1 MB", "MEDIUM.RAR",
      [](const fs::path& content, std::mt19937_64& random) {
        for (int i = 0; i < 200; ++i)
-         WriteFile(content / "DATA" / ("D" + std::to_string(i / 20)) / ("F" + std::to_string(i) + ".DAT"), 1 << 20,
+         WriteGameFile(content / "DATA" / ("D" + std::to_string(i / 20)) / ("F" + std::to_string(i) + ".DAT"), 1 << 20,
                    5, random);
      }},
     {"one file of 500 MB", "BIG.RAR",
      [](const fs::path& content, std::mt19937_64& random) {
-       WriteFile(content / "DATA" / "MOVIE.BIN", 500u << 20, 6, random);
+       WriteGameFile(content / "DATA" / "MOVIE.BIN", 500u << 20, 6, random);
      }},
     // Many small members without the quick-open record (whose cost per member is
     // the library's own, shown by SMALL against SMALLNOQO): solid, and not.
@@ -328,11 +317,6 @@ OurRun Install(const std::string& programFolder) {
   return run;
 }
 
-void Empty(const fs::path& folder) {
-  for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
-  ::sync();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -398,7 +382,7 @@ int main(int argc, char** argv) {
     long oursAddedKiB = 0, unrarPeakKiB = 0;
     for (int i = 0; i < runs; ++i) {
       for (int step = 0; step < 4; ++step) {  // the order turns with each run
-        Empty(target);
+        bench::EmptyFolder(target);
         switch ((step + i) % 4) {
         case 0: {
           OurRun run = Install("D:\\");
@@ -442,7 +426,7 @@ int main(int argc, char** argv) {
     std::printf("  the library with the member rules (no dialog): wall %.3f s, cpu %.3f s: %.3f and %.3f times the "
                 "library alone\n",
                 Median(rules), Median(rulesCpu), Median(rules) / Median(alone), Median(rulesCpu) / Median(aloneCpu));
-    Empty(target);
+    bench::EmptyFolder(target);
     const Placing placing = PlacingAlone(disc / archive.file, target);
     const std::size_t members = MemberCount(disc / archive.file);
     std::printf("  the member rules alone place a member in %.2f us of cpu; the library alone takes %.1f us a member\n",
@@ -462,7 +446,7 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
     fs::remove(disc / archive.file);
-    Empty(target);
+    bench::EmptyFolder(target);
   }
   return 0;
 }
