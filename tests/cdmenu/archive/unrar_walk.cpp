@@ -24,11 +24,11 @@ std::string BaseName(const std::string& path) { return path.substr(path.find_las
 
 class Printer : public unrar::Listener {
 public:
-  bool ChangeVolume(const char* volumePath, int mode) override {
+  bool ChangeVolCallback(const char* volumePath, int mode) override {
     std::printf("volume %d %s\n", mode, volumePath ? BaseName(volumePath).c_str() : "-");
     return mode != unrar::VolumeAsk;
   }
-  bool ProcessData(const unsigned char*, std::size_t size) override {
+  bool ProcessDataCallback(const unsigned char*, std::size_t size) override {
     bytes += size;
     return true;
   }
