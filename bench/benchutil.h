@@ -4,6 +4,7 @@
 // time, CPU time and peak memory. Build the benchmarks without sanitizers
 // (a release build) and run them from the build's bin/ folder.
 #include <fcntl.h>
+#include <link.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -117,6 +118,58 @@ inline ProcessRun MustRun(const std::vector<std::string>& args, const fs::path& 
     std::exit(1);
   }
   return run;
+}
+
+// The same run through `measured_run` (beside the benchmark's own program), which
+// reports the program's own CPU time and peak memory: a program forked from the
+// benchmark and measured by RunProcess has the benchmark's size counted into its
+// peak. The wall time still includes the small helper's start.
+inline ProcessRun RunMeasured(const std::vector<std::string>& args, const fs::path& folder = {}, bool quiet = false) {
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0 || ::fcntl(report[1], F_SETFD, 0) != 0)
+    throw std::runtime_error("no pipe for measured_run");
+  std::vector<std::string> helped = {(fs::read_symlink("/proc/self/exe").parent_path() / "measured_run").string(),
+                                     std::to_string(report[1])};
+  helped.insert(helped.end(), args.begin(), args.end());
+  ProcessRun run = RunProcess(helped, folder, quiet);
+  ::close(report[1]);
+  char line[128] = {};
+  const ssize_t got = ::read(report[0], line, sizeof line - 1);
+  ::close(report[0]);
+  double user = 0, system = 0;
+  if (run.exitCode != 0 || got <= 0 || std::sscanf(line, "%d %lf %lf %ld", &run.exitCode, &user, &system, &run.maxRssKiB) != 4)
+    throw std::runtime_error("measured_run could not run " + args.front());
+  run.cpuSeconds = user + system;
+  return run;
+}
+
+// RunMeasured, ending the benchmark when the program fails.
+inline ProcessRun MustRunMeasured(const std::vector<std::string>& args, const fs::path& folder = {}) {
+  const ProcessRun run = RunMeasured(args, folder);
+  if (run.exitCode == 0) return run;
+  std::fprintf(stderr, "%s failed (exit %d)\n", args.front().c_str(), run.exitCode);
+  std::exit(1);
+}
+
+// The file of the shared library this process loaded whose name starts with
+// `prefix` ("libunrar.so"), as the loader found it; empty when none is loaded.
+inline std::string LoadedLibrary(const std::string& prefix) {
+  struct Search {
+    const std::string& prefix;
+    std::string found;
+  } search{prefix, {}};
+  ::dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) {
+        auto* s = static_cast<Search*>(data);
+        const fs::path file = info->dlpi_name ? info->dlpi_name : "";
+        if (file.filename().string().rfind(s->prefix, 0) != 0) return 0;
+        std::error_code error;
+        s->found = fs::canonical(file, error).string();
+        if (error) s->found = file.string();
+        return 1;
+      },
+      &search);
+  return search.found;
 }
 
 // A file of `size` game-like bytes: random, with `bits` of entropy per byte (its

@@ -7,23 +7,34 @@
 // per member of its own; then many small members: solid, 5,000 and 20,000 in
 // 100 folders (and how the time grows from one to the other), 10,000 in 200
 // folders without the record, and the same with rar's default (whose record
-// holds none of these small members' headers). For
-// each it prints the medians of interleaved runs and their ratio (ours / unrar x;
-// the target is at most 1.10), in wall time and in CPU time (user + system,
-// steadier on a shared machine), and the peak memory the run adds to the program
-// against unrar x's whole peak. It also times the library alone (its
-// read-header/process-file loop, no dialog, no callbacks), the floor of any run
-// through the library: for many small members the install's target is at most
-// 1.05 times that.
+// holds none of these small members' headers); last, as a disc author makes
+// them with `rar a -r` and its defaults (compression, RAR 5 and the quick-open
+// record): 10,000, 40,000 and 100,000 files of 1-10 KB in 100 folders (and how
+// the time grows from 10,000 to each), and 100,000 in 2,000 folders eight deep.
+// For each it prints the medians of interleaved runs and their ratio (ours /
+// unrar x; the target is at most 1.10), in wall time and in CPU time (user +
+// system, steadier on a shared machine), and the peak memory the run adds to the
+// program against unrar x's own peak (started through measured_run, so that the
+// benchmark's size is not counted into it). It also times the library alone
+// (its read-header/process-file loop, no dialog, no callbacks), the floor of any
+// run through the library: for many small members the install's target is at
+// most 1.05 times that. The first line names the UnRAR library the run loaded.
 //
-//   install_bench [runs] [SMALL SMALLNOQO MEDIUM BIG SOLID5K SOLID20K FLAT10K QUICKOPEN10K]
+//   install_bench [--library DIR] [runs] [SMALL SMALLNOQO MEDIUM BIG SOLID5K SOLID20K FLAT10K
+//                  QUICKOPEN10K DEFAULT10K DEFAULT40K DEFAULT100K DEEP100K]
 //                                               (5 runs and every archive by default)
+//
+// --library DIR runs with the libunrar.so.5 in DIR instead of the system's (the
+// Debian package's): the disc's programs carry the one scripts/build-unrar builds,
+// `install_bench --library "$(scripts/build-unrar)/lib"`.
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <malloc.h>
+#include <map>
 #include <random>
 
 #include "bench/benchutil.h"
@@ -92,24 +103,14 @@ private:
   pid_t pid_ = -1;
 };
 
-// Game-like bytes: random, with `bits` of entropy per byte.
-void WriteFile(const fs::path& path, std::size_t size, int bits, std::mt19937_64& random) {
-  fs::create_directories(path.parent_path());
-  std::vector<unsigned char> bytes(size);
-  const unsigned mask = (1u << bits) - 1;
-  for (std::size_t i = 0; i < size; i += 8) {
-    std::uint64_t word = random();
-    for (std::size_t k = 0; k < 8 && i + k < size; ++k) bytes[i + k] = static_cast<unsigned char>((word >> (8 * k)) & mask);
-  }
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
-}
+using bench::WriteGameFile;
 
 struct Archive {
   const char* label;
   const char* file;
   void (*make)(const fs::path& content, std::mt19937_64& random);
   std::vector<std::string> switches;  // for `rar a`, beyond the common ones
+  bool rarDefaults = false;           // made with `rar a -r` alone: none of the common switches
 };
 
 // `count` small text-like files of 100-2,000 bytes spread over `folders` folders,
@@ -120,16 +121,34 @@ void SmallFiles(const fs::path& content, std::mt19937_64& random, int count, int
   for (int i = 0; i < count; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "T%03d/N%04d.TXT", i % folders, i / folders);
-    WriteFile(content / "DATA" / name, size(random), 4, random);
+    WriteGameFile(content / "DATA" / name, size(random), 4, random);
   }
 }
 
-// 10,000 files of 1-10 KB in 100 folders.
-void SmallDataFiles(const fs::path& content, std::mt19937_64& random) {
+// `count` files of 1-10 KB in 100 folders, DATA/D0/F0.DAT, ...
+void DataFiles(const fs::path& content, std::mt19937_64& random, int count) {
   std::uniform_int_distribution<std::size_t> size(1024, 10240);
-  for (int i = 0; i < 10000; ++i)
-    WriteFile(content / "DATA" / ("D" + std::to_string(i / 100)) / ("F" + std::to_string(i) + ".DAT"), size(random),
-              5, random);
+  for (int i = 0; i < count; ++i)
+    WriteGameFile(content / "DATA" / ("D" + std::to_string(i / (count / 100))) / ("F" + std::to_string(i) + ".DAT"),
+              size(random), 5, random);
+}
+
+void SmallDataFiles(const fs::path& content, std::mt19937_64& random) { DataFiles(content, random, 10000); }
+
+// 100,000 files of 1-10 KB, 50 in each of 2,000 folders eight levels below DATA
+// (5 x 5 x 5 x 2 x 2 x 2 x 2 x 1 of them).
+void DeepDataFiles(const fs::path& content, std::mt19937_64& random) {
+  constexpr int kBranches[] = {5, 5, 5, 2, 2, 2, 2, 1};
+  std::uniform_int_distribution<std::size_t> size(1024, 10240);
+  for (int i = 0; i < 100000; ++i) {
+    fs::path folder = content / "DATA";
+    int leaf = i / 50;
+    for (int level = 0; level < 8; ++level) {
+      folder /= std::string(1, static_cast<char>('A' + level)) + std::to_string(leaf % kBranches[level]);
+      leaf /= kBranches[level];
+    }
+    WriteGameFile(folder / ("F" + std::to_string(i) + ".DAT"), size(random), 5, random);
+  }
 }
 
 const Archive kArchives[] = {
@@ -138,12 +157,12 @@ const Archive kArchives[] = {
     {"200 files of 1 MB", "MEDIUM.RAR",
      [](const fs::path& content, std::mt19937_64& random) {
        for (int i = 0; i < 200; ++i)
-         WriteFile(content / "DATA" / ("D" + std::to_string(i / 20)) / ("F" + std::to_string(i) + ".DAT"), 1 << 20,
+         WriteGameFile(content / "DATA" / ("D" + std::to_string(i / 20)) / ("F" + std::to_string(i) + ".DAT"), 1 << 20,
                    5, random);
      }},
     {"one file of 500 MB", "BIG.RAR",
      [](const fs::path& content, std::mt19937_64& random) {
-       WriteFile(content / "DATA" / "MOVIE.BIN", 500u << 20, 6, random);
+       WriteGameFile(content / "DATA" / "MOVIE.BIN", 500u << 20, 6, random);
      }},
     // Many small members without the quick-open record (whose cost per member is
     // the library's own, shown by SMALL against SMALLNOQO): solid, and not.
@@ -157,6 +176,25 @@ const Archive kArchives[] = {
      [](const fs::path& content, std::mt19937_64& random) { SmallFiles(content, random, 10000, 200); }, {"-qo-"}},
     {"10,000 small files in 200 folders, rar's default quick-open record", "QUICKOPEN10K.RAR",
      [](const fs::path& content, std::mt19937_64& random) { SmallFiles(content, random, 10000, 200); }, {}},
+    // As a disc author makes them: `rar a -r`, its compression and its quick-open record.
+    {"10,000 files of 1-10 KB in 100 folders, rar's defaults", "DEFAULT10K.RAR", SmallDataFiles, {}, true},
+    {"40,000 files of 1-10 KB in 100 folders, rar's defaults", "DEFAULT40K.RAR",
+     [](const fs::path& content, std::mt19937_64& random) { DataFiles(content, random, 40000); }, {}, true},
+    {"100,000 files of 1-10 KB in 100 folders, rar's defaults", "DEFAULT100K.RAR",
+     [](const fs::path& content, std::mt19937_64& random) { DataFiles(content, random, 100000); }, {}, true},
+    {"100,000 files of 1-10 KB in 2,000 folders eight deep, rar's defaults", "DEEP100K.RAR", DeepDataFiles, {}, true},
+};
+
+// How the time grows from one archive to another of the same files, many times as many.
+struct Growth {
+  const char* from;
+  const char* to;
+  double linear;  // the ratio of their member counts
+};
+const Growth kGrowths[] = {
+    {"SOLID5K.RAR", "SOLID20K.RAR", 4.0},
+    {"DEFAULT10K.RAR", "DEFAULT40K.RAR", 4.0},
+    {"DEFAULT10K.RAR", "DEFAULT100K.RAR", 10.0},
 };
 
 // Peak and current resident memory of this process, in KiB.
@@ -210,21 +248,37 @@ std::size_t MemberCount(const fs::path& archive) {
   return count;
 }
 
+// Bytes of the heap in use, mapped blocks included.
+std::size_t HeapInUse() {
+  const struct mallinfo2 info = ::mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+struct Placing {
+  double cpuSecondsPerMember = 0;
+  double heldMiB = 0;  // what the rules hold once every member is placed
+};
+
 // The member rules alone: every member of the archive placed below an empty
-// folder, nothing unpacked; the best of a few rounds, in cpu seconds a member.
-double PlacingAlone(const fs::path& archive, const fs::path& target) {
+// folder, nothing unpacked; the best of a few rounds.
+Placing PlacingAlone(const fs::path& archive, const fs::path& target) {
   int openResult = 0;
   auto listed = unrar::Archive::Open(archive.string(), unrar::Archive::Mode::List, openResult);
   std::vector<std::pair<std::string, bool>> members;
   unrar::Header header;
   while (listed && listed->ReadHeader(header) == 0 && listed->Skip() == 0)
     members.emplace_back(header.memberName, header.isDirectory);
-  return bench::Best(3, [&] {
+  Placing placing;
+  placing.cpuSecondsPerMember = bench::Best(3, [&] {
+    const std::size_t heapBefore = HeapInUse();
     const double cpu = CpuSeconds();
     unrar::MemberPlacer placer;
     for (const auto& [name, isFolder] : members) placer.Place(target.string(), name, isFolder);
-    return CpuSeconds() - cpu;
+    const double seconds = CpuSeconds() - cpu;
+    placing.heldMiB = static_cast<double>(HeapInUse() - heapBefore) / (1 << 20);
+    return seconds;
   }) / std::max<std::size_t>(members.size(), 1);
+  return placing;
 }
 
 // One install through the real directory dialog and progress dialog.
@@ -263,17 +317,31 @@ OurRun Install(const std::string& programFolder) {
   return run;
 }
 
-void Empty(const fs::path& folder) {
-  for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
-  ::sync();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  int first = 1;
+  if (argc > 2 && std::strcmp(argv[1], "--library") == 0) {
+    // The loader picks the library when the program starts: start again with it.
+    const char* folder = argv[2];
+    const char* searched = std::getenv("LD_LIBRARY_PATH");
+    if (!searched || std::strcmp(searched, folder) != 0) {
+      ::setenv("LD_LIBRARY_PATH", folder, 1);
+      ::execv("/proc/self/exe", argv);
+      std::perror("install_bench: cannot start again");
+      return 1;
+    }
+    std::error_code error;
+    const fs::path canonical = fs::canonical(folder, error);
+    if (error || bench::LoadedLibrary("libunrar.so").rfind(canonical.string() + "/", 0) != 0) {
+      std::fprintf(stderr, "install_bench: no libunrar.so.5 in %s\n", folder);
+      return 1;
+    }
+    first = 3;
+  }
+  const int runs = argc > first ? std::max(1, std::atoi(argv[first])) : 5;
   std::vector<std::string> only;
-  for (int i = 2; i < argc; ++i) only.push_back(std::string(argv[i]) + ".RAR");
+  for (int i = first + 1; i < argc; ++i) only.push_back(std::string(argv[i]) + ".RAR");
   PrivateX display;
   QApplication app(argc, argv);
   platform::UseUtf8CharacterLocale();
@@ -292,13 +360,18 @@ int main(int argc, char** argv) {
   std::printf("install_bench: from OK to the success box (platform %s) against unrar x -idq; medians of %d "
               "interleaved runs; load average %.2f\n",
               QApplication::platformName().toUtf8().constData(), runs, bench::LoadAverage());
-  double solid5k = 0;  // the install's median cpu time on SOLID5K
+  std::printf("the UnRAR library: %s\n", bench::LoadedLibrary("libunrar.so").c_str());
+  struct Medians {
+    double wall, cpu, unrarWall, unrarCpu;
+  };
+  std::map<std::string, Medians> done;  // by archive file
   for (const Archive& archive : kArchives) {
     if (!only.empty() && std::find(only.begin(), only.end(), archive.file) == only.end()) continue;
     std::mt19937_64 random(1998);  // the same files for the same maker, whatever runs before
     const fs::path content = work.path() / "content";
     archive.make(content, random);
-    std::vector<std::string> rar = {"rar", "a", "-r", "-m1", "-ma5", "-idq"};
+    std::vector<std::string> rar = {"rar", "a", "-r", "-idq"};
+    if (!archive.rarDefaults) rar.insert(rar.end(), {"-m1", "-ma5"});
     rar.insert(rar.end(), archive.switches.begin(), archive.switches.end());
     rar.insert(rar.end(), {(disc / archive.file).string(), "DATA"});
     bench::MustRun(rar, content);
@@ -309,7 +382,7 @@ int main(int argc, char** argv) {
     long oursAddedKiB = 0, unrarPeakKiB = 0;
     for (int i = 0; i < runs; ++i) {
       for (int step = 0; step < 4; ++step) {  // the order turns with each run
-        Empty(target);
+        bench::EmptyFolder(target);
         switch ((step + i) % 4) {
         case 0: {
           OurRun run = Install("D:\\");
@@ -319,8 +392,8 @@ int main(int argc, char** argv) {
           break;
         }
         case 1: {
-          bench::ProcessRun run =
-              bench::MustRun({"unrar", "x", "-idq", "-y", (disc / archive.file).string(), target.string() + "/"});
+          bench::ProcessRun run = bench::MustRunMeasured(
+              {"unrar", "x", "-idq", "-y", (disc / archive.file).string(), target.string() + "/"});
           unrar.push_back(run.seconds);
           unrarCpu.push_back(run.cpuSeconds);
           unrarPeakKiB = std::max(unrarPeakKiB, run.maxRssKiB);
@@ -353,19 +426,27 @@ int main(int argc, char** argv) {
     std::printf("  the library with the member rules (no dialog): wall %.3f s, cpu %.3f s: %.3f and %.3f times the "
                 "library alone\n",
                 Median(rules), Median(rulesCpu), Median(rules) / Median(alone), Median(rulesCpu) / Median(aloneCpu));
-    Empty(target);
+    bench::EmptyFolder(target);
+    const Placing placing = PlacingAlone(disc / archive.file, target);
+    const std::size_t members = MemberCount(disc / archive.file);
     std::printf("  the member rules alone place a member in %.2f us of cpu; the library alone takes %.1f us a member\n",
-                PlacingAlone(disc / archive.file, target) * 1e6,
-                Median(aloneCpu) * 1e6 / std::max<std::size_t>(MemberCount(disc / archive.file), 1));
-    std::printf("  memory: the install adds at most %.1f MiB to the program; unrar x peaks at %.1f MiB\n",
-                oursAddedKiB / 1024.0, unrarPeakKiB / 1024.0);
-    if (std::string(archive.file) == "SOLID5K.RAR") solid5k = Median(oursCpu);
-    if (std::string(archive.file) == "SOLID20K.RAR" && solid5k > 0)
-      std::printf("  solid, 20,000 against 5,000 members: install cpu %.2f times as long (4.0 is linear)\n",
-                  Median(oursCpu) / solid5k);
+                placing.cpuSecondsPerMember * 1e6, Median(aloneCpu) * 1e6 / std::max<std::size_t>(members, 1));
+    std::printf("  memory: the install adds at most %.1f MiB to the program; unrar x peaks at %.1f MiB; the member "
+                "rules hold %.1f MiB for %zu members\n",
+                oursAddedKiB / 1024.0, unrarPeakKiB / 1024.0, placing.heldMiB, members);
+    done[archive.file] = {Median(ours), Median(oursCpu), Median(unrar), Median(unrarCpu)};
+    for (const Growth& growth : kGrowths) {
+      if (growth.to != std::string(archive.file) || !done.count(growth.from)) continue;
+      const Medians& from = done[growth.from];
+      const Medians& to = done[growth.to];
+      std::printf("  against %s: install wall %.2f, cpu %.2f times as long; unrar x wall %.2f, cpu %.2f (%.1f is "
+                  "linear)\n",
+                  growth.from, to.wall / from.wall, to.cpu / from.cpu, to.unrarWall / from.unrarWall,
+                  to.unrarCpu / from.unrarCpu, growth.linear);
+    }
     std::fflush(stdout);
     fs::remove(disc / archive.file);
-    Empty(target);
+    bench::EmptyFolder(target);
   }
   return 0;
 }

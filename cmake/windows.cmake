@@ -13,6 +13,10 @@ set(CMAKE_AUTORCC_OPTIONS --no-zstd)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env CDMENU_WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix
     ${PROJECT_SOURCE_DIR}/scripts/windows/wine-run)
 
+# Looked for at every configure: the library built anew (its patches changed) lies
+# in a folder of another name, and the one found before is gone.
+unset(UNRAR_INCLUDE_DIR CACHE)
+unset(UNRAR_LIBRARY CACHE)
 find_path(UNRAR_INCLUDE_DIR unrar/dll.hpp REQUIRED)
 find_library(UNRAR_LIBRARY NAMES libunrar.a unrar REQUIRED)
 add_library(unrar STATIC IMPORTED)

@@ -277,17 +277,23 @@ private:
                                           " read in turn");
   }
 
-  // The library as Install calls it reads each header through a quick-open
-  // record and checks it again: an archive of many small members installs
-  // several times slower than `unrar x` unpacks it.
+  // rar's quick-open record keeps copies of some member headers (those of members
+  // packed to more than 4 KB). Debian's UnRAR library, which the installed cdmenu
+  // package loads, goes back to the record's start after each member whose header
+  // the record lacks, when it has looked at the next header, and walks the record
+  // again: with many small members the install grows with the square of their
+  // number. The library the disc's own programs carry has that mended.
   void QuickOpen() {
     std::uint64_t files = members_ - folders_;
     if (files < kManyMembers || total_ / files > kSmallMember || !unrar::HasQuickOpenRecordInFile(file_.hostPath)) return;
     Add(Severity::Note, "quick-open", "",
-        "a quick-open record and " + std::to_string(files) + " small files: the UnRAR library, as Install calls it, "
-        "reads each member's header through that record, so such an archive takes Install two to three times as long "
-        "as `unrar x` (measured with 10,000 files of 1 to 10 KB); made with `rar a -qo-`, it installs about as fast "
-        "as unrar x");
+        "a quick-open record and " + std::to_string(files) + " small files: where the record holds the headers of "
+        "some of them and not of others (rar keeps those of files packed to more than 4 KB), Debian's UnRAR library "
+        "(libunrar5, which the cdmenu package loads) reads the record again from its start for each file it lacks, "
+        "so the install grows with the square of the files: measured with files of 1 to 10 KB, 1.7 s for 10,000, "
+        "17 s for 40,000 and 90 s for 100,000, where `unrar x` takes 0.9, 3.5 and 8.7 s; the programs "
+        "scripts/make-disc-image puts on a disc carry a library without that fault; made with `rar a -qo-`, it installs about as fast as unrar x with "
+        "either library");
   }
 
   void Sizes() {

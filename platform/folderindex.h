@@ -7,6 +7,7 @@
 // UTF-8 equals only itself), so a lookup costs no folder read. Where the file
 // system itself matches names regardless of case (Windows), nothing is read or
 // kept: a name is found as given and a path lands as written.
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -48,6 +49,16 @@ public:
   // empty, ".", ".." or holding a separator.
   std::string Place(const std::string& hostFolder, std::span<const std::string_view> components,
                     bool lastIsFolder);
+
+  // The work done since the index was made: folders read, entries read from them,
+  // and entries compared while looking names up (each lookup compares those that
+  // share its name's hash bucket). Where nothing is read or kept (Windows), none.
+  struct Work {
+    std::uint64_t foldersRead = 0;
+    std::uint64_t entriesRead = 0;
+    std::uint64_t entriesCompared = 0;
+  };
+  Work DoneWork() const;
 
 private:
   struct State;

@@ -52,9 +52,12 @@ bool IsLink(const std::string& folder, const dirent& entry) {
 }
 
 // The entry of `folder` named `name` exactly, else the smallest by byte order of
-// those that equal it ignoring case; null when none does.
-Name* Lookup(Folder& folder, std::string_view name) {
-  auto [begin, end] = folder.names.equal_range(FoldCase(name));
+// those that equal it ignoring case; null when none does. Adds the entries the
+// lookup compares to `compared`.
+Name* Lookup(Folder& folder, std::string_view name, std::uint64_t& compared) {
+  const std::string folded = FoldCase(name);
+  if (folder.names.bucket_count() > 0) compared += folder.names.bucket_size(folder.names.bucket(folded));
+  auto [begin, end] = folder.names.equal_range(folded);
   Name* best = nullptr;
   for (auto it = begin; it != end; ++it) {
     if (it->second.stored == name) return &it->second;
@@ -95,12 +98,14 @@ struct FolderIndex::State {
   // A folder made by the run (WholeRun): nothing is in it but what the run puts there.
   Folder* Made(const std::string& folder) { return &folders.insert_or_assign(folder, Folder{}).first->second; }
 
-  static Folder Read(const std::string& folder) {
+  Folder Read(const std::string& folder) {
     Folder read;
     if (DIR* dir = ::opendir(folder.c_str())) {
+      ++work.foldersRead;
       while (dirent* entry = ::readdir(dir)) {
         std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
+        ++work.entriesRead;
         read.names.emplace(FoldCase(name), Name{std::string(name), IsLink(folder, *entry)});
       }
       ::closedir(dir);
@@ -114,7 +119,8 @@ struct FolderIndex::State {
   }
 
   const Keep keep;
-  std::mutex mutex;
+  Work work;
+  mutable std::mutex mutex;
   std::unordered_map<std::string, Folder> folders;
   std::list<std::string> order;  // WhileUnchanged: most recently read first
 };
@@ -126,7 +132,7 @@ FolderIndex::~FolderIndex() = default;
 std::string FolderIndex::Find(const std::string& hostFolder, std::string_view name) {
   std::lock_guard lock(state_->mutex);
   Folder* folder = state_->Listing(hostFolder);
-  Name* hit = folder ? Lookup(*folder, name) : nullptr;
+  Name* hit = folder ? Lookup(*folder, name, state_->work.entriesCompared) : nullptr;
   return hit ? hit->stored : std::string();
 }
 
@@ -142,7 +148,7 @@ std::string FolderIndex::Place(const std::string& hostFolder, std::span<const st
   for (std::size_t i = 0; i < components.size(); ++i) {
     const std::string_view part = components[i];
     const bool asFolder = i + 1 < components.size() || lastIsFolder;
-    Name* hit = folder ? Lookup(*folder, part) : nullptr;
+    Name* hit = folder ? Lookup(*folder, part, state_->work.entriesCompared) : nullptr;
     bool made = !hit;
     if (hit && hit->isLink) {
       // Whatever the link stood for is made anew in its place.
@@ -165,6 +171,11 @@ std::string FolderIndex::Place(const std::string& hostFolder, std::span<const st
     folder = hit->listing;
   }
   return path;
+}
+
+FolderIndex::Work FolderIndex::DoneWork() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->work;
 }
 
 FolderIndex& SharedFolderIndex() {

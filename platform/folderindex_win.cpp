@@ -63,6 +63,8 @@ std::string FolderIndex::Place(const std::string& hostFolder, std::span<const st
   return path;
 }
 
+FolderIndex::Work FolderIndex::DoneWork() const { return {}; }
+
 FolderIndex& SharedFolderIndex() {
   static FolderIndex index(FolderIndex::Keep::WhileUnchanged);
   return index;

@@ -45,6 +45,8 @@ public:
   // `hostFolder`: the folder itself followed by the member's components, never
   // "." or "..". `isFolder`: the member is a folder entry.
   std::string Place(const std::string& hostFolder, std::string_view name, bool isFolder);
+  // What placing has cost so far, in the folder index's own measures.
+  platform::FolderIndex::Work DoneWork() const { return index_.DoneWork(); }
 
 private:
   platform::FolderIndex index_;

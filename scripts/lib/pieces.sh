@@ -6,18 +6,35 @@
 # The script that sources it sets
 #   pieces_cache    the cache folder (the pieces, their sources in src/, work/)
 #   pieces_name     the name its log lines start with
+#   pieces_build    the system the pieces are built for: linux or windows
 #   package_of      an associative array: piece -> Debian source package
 # and defines
 #   recipe_PIECE SRC OUT   builds the unpacked source SRC and installs it into OUT
 #   stamp_inputs PIECE     prints what else the piece's stamp covers (a compiler, a root)
-#   patch_dirs PACKAGE     prints the folders whose files patch PACKAGE's source: every
-#                          *.patch is applied in name order, and every file counts in the stamp
+#   patch_dirs PACKAGE     prints the folders whose files patch PACKAGE's source
+#                          (scripts/patches/PACKAGE/, one home for both systems)
+#
+# A patch folder's files are taken by the builds their first line names ("Builds:
+# linux windows", or "// Builds: windows" in a C++ file); the lines after it say why.
+# Of the files a build takes, every *.patch is applied in name order, the others are
+# added by the recipe that names them, and every one counts in the stamp.
 
 log() { echo "$pieces_name: $*" >&2; }
 
 # The version of a Debian source package, as apt would fetch it today.
 source_version() {
   apt-cache showsrc --only-source "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -1
+}
+
+# patch_files PACKAGE: the files of PACKAGE's patch folders that this build takes.
+patch_files() {
+  local dir file
+  for dir in $(patch_dirs "$1"); do
+    for file in $(find "$dir" -type f 2>/dev/null | LC_ALL=C sort); do
+      head -1 "$file" | grep -qE "^(// |# )?Builds:( [a-z]+)* $pieces_build( |\$)" && echo "$file"
+    done
+  done
+  return 0
 }
 
 # The stamp of one piece: what stamp_inputs names, the recipe function and the
@@ -28,14 +45,12 @@ stamp_of() {
     stamp_inputs "$piece"
     declare -f "recipe_$piece"
     # A patch counts from its first "--- " line: the words above it say why.
-    local dir file
-    for dir in $(patch_dirs "$package"); do
-      for file in $(find "$dir" -type f 2>/dev/null | sort); do
-        case $file in
-          *.patch) sed -n '/^--- /,$p' "$file" ;;
-          *) cat "$file" ;;
-        esac
-      done
+    local file
+    for file in $(patch_files "$package"); do
+      case $file in
+        *.patch) sed -n '/^--- /,$p' "$file" ;;
+        *) cat "$file" ;;
+      esac
     done
   } | sha256sum | cut -c1-12
 }
@@ -63,13 +78,11 @@ unpack_source() {
   dpkg-source --no-check -x "$dsc" "$dest" >/dev/null
   # dpkg-source leaves links to the original tarballs beside the folder.
   rm -f "$(dirname "$dest")"/*.orig.tar.*
-  local dir p
-  for dir in $(patch_dirs "$package"); do
-    for p in "$dir"/*.patch; do
-      [ -e "$p" ] || continue
-      log "$package: applying $(basename "$p")"
-      patch -d "$dest" -p1 --quiet --no-backup-if-mismatch < "$p"
-    done
+  local p
+  for p in $(patch_files "$package"); do
+    [[ $p == *.patch ]] || continue
+    log "$package: applying $(basename "$p")"
+    patch -d "$dest" -p1 --quiet --no-backup-if-mismatch < "$p"
   done
 }
 

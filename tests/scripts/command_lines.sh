@@ -17,6 +17,7 @@ scripts=(
   .ci/run
   scripts/setup-deps
   scripts/build-windows
+  scripts/build-unrar
   scripts/check-windows
   scripts/windows/wine-run
   scripts/make-disc-image
@@ -42,6 +43,7 @@ scripts=(
   tests/data/rar-cut/make-fixtures.sh
   tests/data/rar-hostile/make-fixtures.sh
   tests/data/rar-locked/make-fixtures.sh
+  tests/data/rar-quickopen/make-fixtures.sh
   tests/data/rar4/make-fixtures.sh
 )
 bogus=--no-such-option

@@ -108,8 +108,14 @@ disc_file() {
   return 1
 }
 
+# build_id FILE: the build ID of an ELF file, which renaming keeps.
+build_id() { readelf -n "$1" | sed -n 's/.*Build ID: //p'; }
+
 # check_disc_files DISC NAME: the programs and their private folder are on the disc
-# under names a plain ISO 9660 disc keeps.
+# under names a plain ISO 9660 disc keeps, with the UnRAR library built with our
+# patches, never the computer's libunrar5: the release programs' that
+# scripts/build-unrar builds, or the disc base's (known by their build IDs, which
+# the disc's renamed copy keeps).
 check_disc_files() {
   local disc=$1 name=$2 file
   for file in cdmenu dxcheck libdsetup.so autorun.sh linux/lib/libqt6core_6.so linux/lib/libunrar_5.so \
@@ -117,6 +123,12 @@ check_disc_files() {
     linux/fonts/liberationsans_regular.ttf linux/licences/libunrar5.txt linux/licences/fonts_wine.txt; do
     [ -f "$disc/$file" ] || fail "$name: no $file on the disc"
   done
+  local unrar
+  unrar=$(build_id "$disc/linux/lib/libunrar_5.so")
+  [ "$unrar" != "$(build_id /usr/lib/x86_64-linux-gnu/libunrar.so.5)" ] ||
+    fail "$name: linux/lib/libunrar_5.so is the computer's libunrar5, not the library built with our patches"
+  [ "${base:-0}" = 1 ] || [ "$unrar" = "$(build_id "$("$CDMENU_SOURCE_DIR/scripts/build-unrar")/lib/libunrar.so.5")" ] ||
+    fail "$name: linux/lib/libunrar_5.so is not the UnRAR library scripts/build-unrar builds"
   while IFS= read -r -d '' file; do
     [[ "${file##*/}" =~ ^[a-z0-9_]+(\.[a-z0-9_]+)?$ ]] ||
       fail "$name: ${file#"$disc"/} is not a name a plain ISO 9660 disc keeps"

@@ -1,3 +1,4 @@
+// Builds: windows
 // Added to the UnRAR library's Windows build: _bstr_t (comutil.h) calls this function,
 // which Microsoft's comsupp library provides and Debian's MinGW-w64 does not.
 // The library uses them only to ask WMI for the Windows version.
