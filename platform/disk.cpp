@@ -70,6 +70,11 @@ bool FlushToDisk(const std::string& hostFolder, const std::vector<std::string>& 
   return hook ? hook(hostFolder, files) : FlushWrittenFiles(hostFolder, files);
 }
 
+bool FlushTakesFiles() {
+  std::lock_guard lock(hookMutex);
+  return FlushHook() || SystemFlushTakesFiles();
+}
+
 FlushToDiskHook SetFlushToDiskHook(FlushToDiskHook hook) {
   std::lock_guard lock(hookMutex);
   return std::exchange(FlushHook(), std::move(hook));

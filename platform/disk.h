@@ -46,6 +46,11 @@ DiskFreeSpaceHook SetDiskFreeSpaceHook(DiskFreeSpaceHook hook);
 // system says that something could not be written.
 bool FlushToDisk(const std::string& hostFolder, const std::vector<std::string>& files);
 
+// True when FlushToDisk needs `files`: Windows flushes file by file, Linux the whole
+// file system, so a run there need not keep the list. A test's hook sees the list on
+// every system.
+bool FlushTakesFiles();
+
 // Seam for tests: replaces the flush (a run's order of steps, a failing disk).
 // Returns the previous hook; an empty hook restores the real flush.
 using FlushToDiskHook = std::function<bool(const std::string& hostFolder, const std::vector<std::string>& files)>;

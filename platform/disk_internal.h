@@ -13,7 +13,9 @@ namespace platform {
 // GetDiskFreeSpace as the system measures it, without the test seam (disk.h).
 std::optional<DiskFreeSpace> MeasureDiskFreeSpace(std::string_view rootPath);
 
-// FlushToDisk as the system does it, without the test seam.
+// FlushToDisk as the system does it, without the test seam, and whether it needs
+// the files written (FlushTakesFiles).
 bool FlushWrittenFiles(const std::string& hostFolder, const std::vector<std::string>& files);
+bool SystemFlushTakesFiles();
 
 } // namespace platform

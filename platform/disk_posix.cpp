@@ -46,5 +46,6 @@ bool FlushWrittenFiles(const std::string& hostFolder, const std::vector<std::str
   return flushed;
 }
 
+bool SystemFlushTakesFiles() { return false; }
 
 } // namespace platform

@@ -85,6 +85,10 @@ bool FlushFile(const std::wstring& path, bool full) {
 
 } // namespace
 
+// The volume can be flushed only by an administrator: the files the run wrote are
+// the way for everyone else.
+bool SystemFlushTakesFiles() { return true; }
+
 bool FlushWrittenFiles(const std::string& hostFolder, const std::vector<std::string>& files) {
   if (files.empty() || FlushVolume(hostFolder)) return true;
   bool flushed = true;

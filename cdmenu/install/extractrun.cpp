@@ -237,7 +237,7 @@ private:
       // current directory.
       if (hostFolder_.empty()) hostFolder_ = platform::HostPath(targetFolder_);
       int result = hostFolder_.empty() ? unrar::CreateError : archive.Extract(hostFolder_);
-      if (result == 0 && !header.isDirectory) written_.push_back(archive.Destination());
+      if (result == 0 && !header.isDirectory && keepsWritten_) written_.push_back(archive.Destination());
       // A failure on an empty member (a folder entry, an empty file) is passed over.
       if (result != 0 && progress_.CurrentUnpSize() != 0) {
         // After Cancel the library stops with a code of its own: the table's texts
@@ -303,7 +303,10 @@ private:
   MemberProgress progress_;
   Shown shown_;
   bool volumeMissing_ = false;
-  std::vector<std::string> written_;  // the files unpacked, by host path
+  // The files unpacked, by host path, where the flush needs them (100,000 paths
+  // would cost more than the member rules themselves).
+  const bool keepsWritten_ = platform::FlushTakesFiles();
+  std::vector<std::string> written_;
 };
 
 // The GUI thread's half of a run: shows what the library's thread hands over,
