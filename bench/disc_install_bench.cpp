@@ -64,15 +64,15 @@ void Files(const fs::path& content, std::mt19937_64& random, int count, std::siz
 
 const Archive kArchives[] = {
     {"FILES300", "300 files of 40 KB",
-     [](const fs::path& c, std::mt19937_64& r) { Files(c, r, 300, 40 << 10, 40 << 10, 100); }},
+     [](const fs::path& c, std::mt19937_64& r) { Files(c, r, 300, 40 << 10, 40 << 10, 100); }, {}},
     {"SMALL", "10,000 files of 1-10 KB",
-     [](const fs::path& c, std::mt19937_64& r) { Files(c, r, 10000, 1 << 10, 10 << 10, 100); }},
+     [](const fs::path& c, std::mt19937_64& r) { Files(c, r, 10000, 1 << 10, 10 << 10, 100); }, {}},
     // The same without the quick-open record, whose reading costs the library a
     // time per member of its own.
     {"SMALLNOQO", "the same, rar a -qo-",
      [](const fs::path& c, std::mt19937_64& r) { Files(c, r, 10000, 1 << 10, 10 << 10, 100); }, {"-qo-"}},
     {"MEDIUM", "200 files of 1 MB",
-     [](const fs::path& c, std::mt19937_64& r) { Files(c, r, 200, 1 << 20, 1 << 20, 20); }},
+     [](const fs::path& c, std::mt19937_64& r) { Files(c, r, 200, 1 << 20, 1 << 20, 20); }, {}},
 };
 
 // The disc folder served at a mount point for the life of the object.

@@ -152,18 +152,20 @@ void DeepDataFiles(const fs::path& content, std::mt19937_64& random) {
 }
 
 const Archive kArchives[] = {
-    {"10,000 files of 1-10 KB", "SMALL.RAR", SmallDataFiles},
+    {"10,000 files of 1-10 KB", "SMALL.RAR", SmallDataFiles, {}},
     {"10,000 files of 1-10 KB without the quick-open record (rar a -qo-)", "SMALLNOQO.RAR", SmallDataFiles, {"-qo-"}},
     {"200 files of 1 MB", "MEDIUM.RAR",
      [](const fs::path& content, std::mt19937_64& random) {
        for (int i = 0; i < 200; ++i)
          WriteGameFile(content / "DATA" / ("D" + std::to_string(i / 20)) / ("F" + std::to_string(i) + ".DAT"), 1 << 20,
                    5, random);
-     }},
+     },
+     {}},
     {"one file of 500 MB", "BIG.RAR",
      [](const fs::path& content, std::mt19937_64& random) {
        WriteGameFile(content / "DATA" / "MOVIE.BIN", 500u << 20, 6, random);
-     }},
+     },
+     {}},
     // Many small members without the quick-open record (whose cost per member is
     // the library's own, shown by SMALL against SMALLNOQO): solid, and not.
     {"solid, 5,000 small files in 100 folders", "SOLID5K.RAR",

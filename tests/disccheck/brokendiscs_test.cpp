@@ -372,11 +372,12 @@ TEST(BrokenDiscs, EachBringsItsFinding) {
     // volume after it), but for the rules that tell each key or member they find.
     const std::vector<std::string> eachItemTold = {"unknown-key", "past-key-list", "encrypted", "name-code-page"};
     if (row.severity != Severity::Note &&
-        std::find(eachItemTold.begin(), eachItemTold.end(), row.rule) == eachItemTold.end())
+        std::find(eachItemTold.begin(), eachItemTold.end(), row.rule) == eachItemTold.end()) {
       EXPECT_EQ(std::count_if(result.findings.begin(), result.findings.end(),
                               [&](const Finding& f) { return f.rule == row.rule && f.severity == row.severity; }),
                 1)
           << row.name << "\n" << Listed(result.findings);
+    }
     std::vector<Finding> others;
     for (const Finding& f : result.findings)
       if (f.severity != Severity::Note && f.rule != row.rule &&

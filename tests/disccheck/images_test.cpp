@@ -75,8 +75,9 @@ void CheckImageRows(std::span<const ImageRow> rows, const std::function<void(Dis
     EXPECT_TRUE(HasFinding(result.findings, row.rule, row.severity, row.text))
         << row.name << ": expected " << row.rule << " \"" << row.text << "\" in\n" << Listed(result.findings);
     EXPECT_TRUE(fs::is_empty(temporary)) << row.name << ": the check left files in the temporary folder";
-    if (row.severity == Severity::Note)
+    if (row.severity == Severity::Note) {
       EXPECT_EQ(disccheck::ExitStatus(result.findings), 0) << row.name << "\n" << Listed(result.findings);
+    }
   }
 }
 

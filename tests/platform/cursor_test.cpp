@@ -54,7 +54,9 @@ TEST(CursorFileTest, AnimatedCursorHasFramesAndRates) {
     std::vector<std::pair<int, int>> steps;
     for (const platform::CursorStep& step : data->steps) steps.emplace_back(step.frame, step.jiffies);
     EXPECT_EQ(steps, row.steps);
-    if (!data->frames.empty()) EXPECT_EQ(data->frames[0].hotspot, row.hotspot);
+    if (!data->frames.empty()) {
+      EXPECT_EQ(data->frames[0].hotspot, row.hotspot);
+    }
   }
 }
 

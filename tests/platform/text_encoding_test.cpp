@@ -37,7 +37,9 @@ TEST(CodePages, EveryByteAsTheCLibraryReadsIt) {
       EXPECT_EQ(CodePageCharacter(page.page, static_cast<unsigned char>(byte)),
                 expected ? *expected : static_cast<char32_t>(byte))
           << page.charset << " byte 0x" << std::hex << byte;
-      if (!expected) EXPECT_TRUE(byte >= 0x80 && byte < 0xA0) << page.charset << " byte 0x" << std::hex << byte;
+      if (!expected) {
+        EXPECT_TRUE(byte >= 0x80 && byte < 0xA0) << page.charset << " byte 0x" << std::hex << byte;
+      }
     }
   }
 }

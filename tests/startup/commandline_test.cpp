@@ -245,7 +245,9 @@ TEST_F(MenuDiscTest, WithoutAFolderOneMountedDiscOpensAndSeveralOrNoneAreChosen)
     EXPECT_EQ(found.mounted, row.mounted) << row.name;
     std::string current = platform::GetCurrentDirectory();
     if (current.back() != '\\') current += '\\';
-    if (!row.opened.empty()) EXPECT_EQ(current, row.opened) << row.name;
+    if (!row.opened.empty()) {
+      EXPECT_EQ(current, row.opened) << row.name;
+    }
   }
 }
 

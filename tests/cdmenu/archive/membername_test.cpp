@@ -111,9 +111,11 @@ TEST(DecodeMemberName, RealWordsFromDosAndFromWindowsLandAsWritten) {
     platform::CodePage page;
   } hosts[] = {{"DOS (850)", platform::CodePage::Oem850}, {"Windows (1252)", platform::CodePage::Windows1252}};
   for (const char* word : words)
-    for (const Host& host : hosts)
-      if (auto stored = encode(word, host.page))
+    for (const Host& host : hosts) {
+      if (auto stored = encode(word, host.page)) {
         EXPECT_EQ(DecodeMemberName(*stored, true, false), word) << word << " written by " << host.name;
+      }
+    }
 }
 
 // The reading tables were made from the code pages as Python knows them: their

@@ -248,7 +248,9 @@ TEST_F(FixedTextsTest, BoxTextsShowWhole) {
       }
       for (QAbstractButton* button : shown->buttons()) {
         auto* push = qobject_cast<QPushButton*>(button);
-        if (push) EXPECT_LE(Drawn(push->font(), Shown(push->text(), false)), ButtonRoom(*push));
+        if (push) {
+          EXPECT_LE(Drawn(push->font(), Shown(push->text(), false)), ButtonRoom(*push));
+        }
       }
       shown->buttons().front()->click();
     });

@@ -22,7 +22,7 @@ struct Shown {
   bool operator==(const Shown&) const = default;
 };
 
-void PrintTo(const Shown& shown, std::ostream* out) {
+[[maybe_unused]] void PrintTo(const Shown& shown, std::ostream* out) {
   *out << "{" << shown.volume << ", " << shown.member << ", " << shown.percent << "}";
 }
 
