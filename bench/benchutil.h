@@ -172,6 +172,19 @@ inline std::string LoadedLibrary(const std::string& prefix) {
   return search.found;
 }
 
+// `prefix` and a number as one name ("D12"), built by appending.
+inline std::string Numbered(std::string prefix, long number) {
+  prefix += std::to_string(number);
+  return prefix;
+}
+
+// The path of game file number `file` in folder number `folder` below `data`:
+// data/D<folder>/F<file>.DAT.
+inline fs::path GameFilePath(const fs::path& data, long folder, long file) {
+  std::string name = Numbered("F", file);
+  return data / Numbered("D", folder) / name.append(".DAT");
+}
+
 // A file of `size` game-like bytes: random, with `bits` of entropy per byte (its
 // folders made as needed).
 inline void WriteGameFile(const fs::path& path, std::size_t size, int bits, std::mt19937_64& random) {
@@ -191,6 +204,18 @@ inline void WriteGameFile(const fs::path& path, std::size_t size, int bits, std:
 inline void EmptyFolder(const fs::path& folder) {
   for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
   ::sync();
+}
+
+// Seconds that a sync of the file system `folder` lies on takes: what a program
+// that put its files through to the disk would have spent on them.
+inline double SyncSeconds(const fs::path& folder) {
+  const auto start = std::chrono::steady_clock::now();
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::syncfs(fd);
+    ::close(fd);
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // The system's load average over the last minute, to print beside figures.

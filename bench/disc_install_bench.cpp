@@ -58,8 +58,7 @@ struct Archive {
 void Files(const fs::path& content, std::mt19937_64& random, int count, std::size_t low, std::size_t high, int perFolder) {
   std::uniform_int_distribution<std::size_t> size(low, high);
   for (int i = 0; i < count; ++i)
-    bench::WriteGameFile(content / "DATA" / ("D" + std::to_string(i / perFolder)) / ("F" + std::to_string(i) + ".DAT"),
-                         size(random), 5, random);
+    bench::WriteGameFile(bench::GameFilePath(content / "DATA", i / perFolder, i), size(random), 5, random);
 }
 
 const Archive kArchives[] = {

@@ -49,8 +49,7 @@ int main(int argc, char** argv) {
     std::mt19937_64 random(1998);
     std::uniform_int_distribution<std::size_t> size(c.low, c.high);
     for (int i = 0; i < c.files; ++i)
-      bench::WriteGameFile(content / "DATA" / ("D" + std::to_string(i / 100)) / ("F" + std::to_string(i) + ".DAT"),
-                           size(random), 5, random);
+      bench::WriteGameFile(bench::GameFilePath(content / "DATA", i / 100, i), size(random), 5, random);
     fs::remove(archive);
     bench::MustRun({"rar", "a", "-r", "-m1", "-ma5", "-idq", archive.string(), "DATA"}, content);
     fs::remove_all(content);

@@ -15,7 +15,10 @@
 // unrar x; the target is at most 1.10), in wall time and in CPU time (user +
 // system, steadier on a shared machine), and the peak memory the run adds to the
 // program against unrar x's own peak (started through measured_run, so that the
-// benchmark's size is not counted into it). It also times the library alone
+// benchmark's size is not counted into it). The install puts what it wrote through
+// to the disk before its success box, which unrar x does not: the wall time is also
+// set against unrar x followed by a sync of the target's file system, the same
+// promise. It also times the library alone
 // (its read-header/process-file loop, no dialog, no callbacks), the floor of any
 // run through the library: for many small members the install's target is at
 // most 1.05 times that. The first line names the UnRAR library the run loaded.
@@ -58,7 +61,7 @@ public:
     if (std::getenv("DISPLAY") || std::getenv("QT_QPA_PLATFORM")) return;
     // Other servers may hold some displays: try a few numbers.
     for (int attempt = 0; attempt < 10; ++attempt) {
-      const std::string display = ":" + std::to_string(200 + (::getpid() + attempt * 37) % 700);
+      const std::string display = bench::Numbered(":", 200 + (::getpid() + attempt * 37) % 700);
       if (Start(display)) {
         ::setenv("DISPLAY", display.c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -129,8 +132,7 @@ void SmallFiles(const fs::path& content, std::mt19937_64& random, int count, int
 void DataFiles(const fs::path& content, std::mt19937_64& random, int count) {
   std::uniform_int_distribution<std::size_t> size(1024, 10240);
   for (int i = 0; i < count; ++i)
-    WriteGameFile(content / "DATA" / ("D" + std::to_string(i / (count / 100))) / ("F" + std::to_string(i) + ".DAT"),
-              size(random), 5, random);
+    WriteGameFile(bench::GameFilePath(content / "DATA", i / (count / 100), i), size(random), 5, random);
 }
 
 void SmallDataFiles(const fs::path& content, std::mt19937_64& random) { DataFiles(content, random, 10000); }
@@ -144,10 +146,11 @@ void DeepDataFiles(const fs::path& content, std::mt19937_64& random) {
     fs::path folder = content / "DATA";
     int leaf = i / 50;
     for (int level = 0; level < 8; ++level) {
-      folder /= std::string(1, static_cast<char>('A' + level)) + std::to_string(leaf % kBranches[level]);
+      folder /= bench::Numbered(std::string(1, static_cast<char>('A' + level)), leaf % kBranches[level]);
       leaf /= kBranches[level];
     }
-    WriteGameFile(folder / ("F" + std::to_string(i) + ".DAT"), size(random), 5, random);
+    std::string name = bench::Numbered("F", i);
+    WriteGameFile(folder / name.append(".DAT"), size(random), 5, random);
   }
 }
 
@@ -157,8 +160,7 @@ const Archive kArchives[] = {
     {"200 files of 1 MB", "MEDIUM.RAR",
      [](const fs::path& content, std::mt19937_64& random) {
        for (int i = 0; i < 200; ++i)
-         WriteGameFile(content / "DATA" / ("D" + std::to_string(i / 20)) / ("F" + std::to_string(i) + ".DAT"), 1 << 20,
-                   5, random);
+         WriteGameFile(bench::GameFilePath(content / "DATA", i / 20, i), 1 << 20, 5, random);
      },
      {}},
     {"one file of 500 MB", "BIG.RAR",
@@ -380,7 +382,7 @@ int main(int argc, char** argv) {
     fs::remove_all(content);
     std::ofstream(disc / "Install.Ini") << "[Config]\r\nRar=" << archive.file << "\r\n";
 
-    std::vector<double> ours, oursCpu, unrar, unrarCpu, alone, aloneCpu, rules, rulesCpu;
+    std::vector<double> ours, oursCpu, unrar, unrarCpu, unrarSynced, alone, aloneCpu, rules, rulesCpu;
     long oursAddedKiB = 0, unrarPeakKiB = 0;
     for (int i = 0; i < runs; ++i) {
       for (int step = 0; step < 4; ++step) {  // the order turns with each run
@@ -399,6 +401,7 @@ int main(int argc, char** argv) {
           unrar.push_back(run.seconds);
           unrarCpu.push_back(run.cpuSeconds);
           unrarPeakKiB = std::max(unrarPeakKiB, run.maxRssKiB);
+          unrarSynced.push_back(run.seconds + bench::SyncSeconds(target));
           break;
         }
         case 2: {
@@ -421,6 +424,8 @@ int main(int argc, char** argv) {
                 "install to it %.3f\n",
                 Median(ours), Median(unrar), Median(ours) / Median(unrar), Median(alone),
                 Median(alone) / Median(unrar), Median(ours) / Median(alone));
+    std::printf("  wall  install %7.3f s  unrar x and a sync of the target's file system %7.3f s  ratio %.3f\n",
+                Median(ours), Median(unrarSynced), Median(ours) / Median(unrarSynced));
     std::printf("  cpu   install %7.3f s  unrar x %7.3f s  ratio %.3f   library alone %7.3f s: ratio to unrar x %.3f, "
                 "install to it %.3f\n",
                 Median(oursCpu), Median(unrarCpu), Median(oursCpu) / Median(unrarCpu), Median(aloneCpu),
