@@ -53,6 +53,14 @@ double Best(int runs, F&& timing) {
   return best;
 }
 
+// User + system time this process has used so far, in seconds.
+inline double CpuSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // A fresh folder under /tmp, removed with its contents when the object goes.
 class TempFolder {
 public:

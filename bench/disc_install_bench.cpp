@@ -16,8 +16,6 @@
 //   disc_install_bench [runs] [ARCHIVE@SPEED ...]   (3 runs; by default every
 //                       archive, FILES300 SMALL SMALLNOQO MEDIUM, at 52x and 8x)
 #include <QApplication>
-#include <QPushButton>
-#include <QTimer>
 #include <csignal>
 #include <fstream>
 #include <random>
@@ -25,20 +23,16 @@
 #include <thread>
 
 #include "bench/benchutil.h"
-#include "cdmenu/config/inifile.h"
-#include "cdmenu/install/installdlg.h"
-#include "cdmenu/install/runinstall.h"
+#include "bench/dialoginstall.h"
 #include "platform/disk.h"
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/locale.h"
-#include "platform/msgbox.h"
 
 extern char** environ;
 
 namespace {
 
-using bench::Clock;
 namespace fs = std::filesystem;
 
 struct Speed {
@@ -113,28 +107,10 @@ struct OurRun {
   double flush = 0;    // of which the flush
 };
 
-// One install through the real directory dialog and progress dialog.
+// One install as the player makes it, with the real flush timed (the hook
+// stands aside while it runs).
 OurRun Install(const std::string& programFolder) {
   OurRun run;
-  Clock::time_point ok{}, success{};
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<TInstallDlg*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible() || ok != Clock::time_point{}) return;
-    if (auto* button = dialog->findChild<QPushButton*>("Button1")) {
-      ok = Clock::now();
-      button->click();
-    }
-  });
-  answer.start(10);
-  platform::MessageBoxHook previous = platform::SetMessageBoxHook([&](const platform::MessageBoxCall& call) {
-    if (call.text == "Files extracted sucessfully")
-      success = Clock::now();
-    else
-      std::fprintf(stderr, "unexpected message: %s\n", call.text.c_str());
-    return platform::IDOK;
-  });
-  // The real flush, timed (the hook stands aside while it runs).
   platform::FlushToDiskHook previousFlush =
       platform::SetFlushToDiskHook([&run](const std::string& folder, const std::vector<std::string>& files) {
         platform::FlushToDiskHook self = platform::SetFlushToDiskHook({});
@@ -146,15 +122,8 @@ OurRun Install(const std::string& programFolder) {
   // The menu read Install.Ini when it opened and at each hover and click since:
   // the page cache holds it when the player clicks Install.
   platform::ReadWholeFile(programFolder + "Install.Ini");
-  TIniFile ini(programFolder + "Install.Ini");
-  RunInstall(nullptr, programFolder, ini);
-  platform::SetFlushToDiskHook(previousFlush);
-  platform::SetMessageBoxHook(previous);
-  if (success == Clock::time_point{}) {
-    std::fprintf(stderr, "the run did not end with the success box\n");
-    std::exit(1);
-  }
-  run.seconds = std::chrono::duration<double>(success - ok).count();
+  run.seconds = bench::InstallThroughDialogs(programFolder).seconds;
+  platform::SetFlushToDiskHook(std::move(previousFlush));
   return run;
 }
 

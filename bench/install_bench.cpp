@@ -31,8 +31,6 @@
 // Debian package's): the disc's programs carry the one scripts/build-unrar builds,
 // `install_bench --library "$(scripts/build-unrar)/lib"`.
 #include <QApplication>
-#include <QPushButton>
-#include <QTimer>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -41,17 +39,14 @@
 #include <random>
 
 #include "bench/benchutil.h"
-#include "cdmenu/config/inifile.h"
-#include "cdmenu/install/installdlg.h"
-#include "cdmenu/install/runinstall.h"
+#include "bench/dialoginstall.h"
 #include "cdmenu/archive/unrararchive.h"
 #include "platform/drives.h"
 #include "platform/locale.h"
-#include "platform/msgbox.h"
 
 namespace {
 
-using bench::Clock;
+using bench::CpuSeconds;
 namespace fs = std::filesystem;
 
 // A private Xvfb for the length of the benchmark, unless a display is given.
@@ -219,13 +214,6 @@ struct OurRun {
   long addedKiB = 0;      // peak resident memory above what the program held before
 };
 
-double CpuSeconds() {
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // The library's own loop over the members, as the floor of any run through it;
 // with `rules`, each member placed by the member rules, as the install run places
 // it (still no dialog): what the rules add to the floor.
@@ -285,39 +273,15 @@ Placing PlacingAlone(const fs::path& archive, const fs::path& target) {
   return placing;
 }
 
-// One install through the real directory dialog and progress dialog.
+// One install as the player makes it, with the peak memory it adds.
 OurRun Install(const std::string& programFolder) {
-  OurRun run;
-  Clock::time_point ok{}, success{};
-  double okCpu = 0, successCpu = 0;
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<TInstallDlg*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible() || ok != Clock::time_point{}) return;
-    if (auto* button = dialog->findChild<QPushButton*>("Button1")) {
-      ok = Clock::now();
-      okCpu = CpuSeconds();
-      button->click();
-    }
-  });
-  answer.start(10);
-  platform::MessageBoxHook previous = platform::SetMessageBoxHook([&](const platform::MessageBoxCall& call) {
-    if (call.text == "Files extracted sucessfully") success = Clock::now(), successCpu = CpuSeconds();
-    else std::fprintf(stderr, "unexpected message: %s\n", call.text.c_str());
-    return platform::IDOK;
-  });
-  TIniFile ini(programFolder + "Install.Ini");
   const long before = StatusKiB("VmRSS:");
   ResetPeakMemory();
-  RunInstall(nullptr, programFolder, ini);
+  const bench::DialogInstall install = bench::InstallThroughDialogs(programFolder);
+  OurRun run;
   run.addedKiB = StatusKiB("VmHWM:") - before;
-  platform::SetMessageBoxHook(previous);
-  if (success == Clock::time_point{}) {
-    std::fprintf(stderr, "the run did not end with the success box\n");
-    std::exit(1);
-  }
-  run.seconds = std::chrono::duration<double>(success - ok).count();
-  run.cpuSeconds = successCpu - okCpu;
+  run.seconds = install.seconds;
+  run.cpuSeconds = install.cpuSeconds;
   return run;
 }
 
