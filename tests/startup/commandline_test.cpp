@@ -2,7 +2,6 @@
 // enters, against a temporary drive map and real folders.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <vector>
 
 #include "platform/paths.h"
@@ -70,7 +69,7 @@ TEST(StartArguments, HelpAndVersionAreAnsweredFromAnyPlaceBeforeTheEndOfOptions)
     case kVersion:
       EXPECT_TRUE(text) << name;
       if (!text) break;
-      EXPECT_TRUE(std::regex_match(*text, std::regex("cdmenu [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << name << *text;
+      EXPECT_EQ(*text, "cdmenu " CDMENU_VERSION "\n") << name;
       break;
     }
   }
