@@ -40,11 +40,14 @@ offer='Northwind Interactive, Box 12, Umeå'
 # The names in the root folder of image $1.
 root_of() { xorriso -indev "$1" -ls / 2> /dev/null | sed "s/^'\\(.*\\)'\$/\\1/"; }
 # The file named $2 (in any letter case in the root folder) of image $1, or nothing.
+# Each call extracts into a folder of its own: read through <(...), a call can still
+# be cleaning up when the next one starts (grep -q stops reading at its match).
 from_image() {
-  local entry=$2
+  local entry=$2 folder
   case $2 in */*) ;; *) entry=$(root_of "$1" | grep -ix "$2" | head -1) || return 0 ;; esac
-  xorriso -osirrox on -indev "$1" -extract "/$entry" "$work/extracted" > /dev/null 2>&1 && cat "$work/extracted"
-  rm -f "$work/extracted"
+  folder=$(mktemp -d -p "$work")
+  xorriso -osirrox on -indev "$1" -extract "/$entry" "$folder/file" > /dev/null 2>&1 && cat "$folder/file"
+  rm -rf "$folder"
 }
 
 # Rows: name | Install.Ini | extra files (path=text;...) | options | autorun.inf wanted
