@@ -243,7 +243,7 @@ bool MainHeaderNamesQuickOpen(Source& source) {
   Bytes b = *read;
   std::size_t p = 4;
   auto headerSize = Vint(b, p);
-  if (!headerSize || p + *headerSize > b.size()) return false;
+  if (!headerSize || *headerSize > b.size() - p) return false;
   const std::size_t end = p + static_cast<std::size_t>(*headerSize);
   b = b.first(end);
   auto type = Vint(b, p);
