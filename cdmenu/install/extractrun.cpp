@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -28,7 +29,7 @@ namespace {
 using namespace std::chrono_literals;
 
 std::chrono::milliseconds refreshInterval = 33ms;
-std::chrono::milliseconds abandonGrace = 300ms;
+constexpr std::chrono::milliseconds kAbandonGrace = 300ms;
 // How often the GUI thread passes Cancel on to the library's thread, and looks
 // whether the program is to end.
 constexpr auto kPoll = 10ms;
@@ -87,9 +88,7 @@ std::chrono::milliseconds RefreshInterval() { return refreshInterval; }
 
 void SetRefreshInterval(std::chrono::milliseconds interval) { refreshInterval = interval; }
 
-std::chrono::milliseconds AbandonGrace() { return abandonGrace; }
-
-void SetAbandonGrace(std::chrono::milliseconds grace) { abandonGrace = grace; }
+std::chrono::milliseconds AbandonGrace() { return kAbandonGrace; }
 
 void MemberProgress::StartMember(std::uint64_t unpackedSize) {
   progressPercent_ = 0;
@@ -139,6 +138,15 @@ struct Shared {
   QObject* receiver = nullptr;
   std::function<void()> wake;
   bool wakePending = false;
+
+  // Nobody waits for the library's thread any more: a wait for an answer ends,
+  // and nothing is handed over.
+  void Abandon() {
+    std::lock_guard lock(mutex);
+    abandoned = true;
+    receiver = nullptr;
+    answered.notify_all();
+  }
 
   // Under the mutex: lets the GUI thread look at what changed.
   void Wake() {
@@ -325,10 +333,7 @@ public:
   }
   ~GuiRun() override {
     if (owner_) owner_->removeEventFilter(this);
-    std::lock_guard lock(shared_->mutex);
-    shared_->receiver = nullptr;
-    shared_->abandoned = true;
-    shared_->answered.notify_all();
+    shared_->Abandon();
   }
 
   // Runs the message loop until the library's thread is done, or left to itself.
@@ -434,12 +439,7 @@ private:
     const auto now = std::chrono::steady_clock::now();
     if (!endingSince_) endingSince_ = now;
     if (now - *endingSince_ < AbandonGrace()) return;
-    {
-      std::lock_guard lock(shared_->mutex);
-      shared_->abandoned = true;
-      shared_->receiver = nullptr;
-      shared_->answered.notify_all();
-    }
+    shared_->Abandon();
     shared_->stop = true;
     shared_->endLoop = true;
     abandoned_ = true;

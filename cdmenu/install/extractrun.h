@@ -5,7 +5,6 @@
 // does; each callback's effect is handed to the GUI thread, which shows it. A run
 // ends in one outcome, and one function turns that outcome into the message the
 // player reads.
-#include <QPointer>
 #include <QWidget>
 #include <chrono>
 #include <cstddef>
@@ -15,8 +14,6 @@
 #include <string>
 
 #include "cdmenu/install/extractprogress.h"
-
-class TProcessDlg;
 
 // Shows the message for a result of opening the archive (nothing for 0).
 void ShowOpenError(QWidget* owner, int code, const std::string& archivePath);
@@ -104,7 +101,6 @@ void ShowOutcome(QWidget* owner, const ExtractOutcome& outcome, const std::strin
 // closed or gone) after Cancel, or before the progress dialog came up: the
 // library normally stops within a block; one stuck in a read is left to itself.
 std::chrono::milliseconds AbandonGrace();
-void SetAbandonGrace(std::chrono::milliseconds grace);
 
 // Steps after the directory dialog: checks and opens the archive (a Windows path),
 // unpacks every member into `targetFolder` (the Windows folder the player chose)
