@@ -338,6 +338,7 @@ void Tdirtree::ReadDrives() {
         node->addChild(MakePlaceholder(NodeKind::UnreadPlaceholder));
       else
         ProbeSubDirs(node);
+      if (!self) return;
     }
   }
   if (!self) return;
@@ -417,6 +418,9 @@ std::optional<std::vector<platform::FindData>> Tdirtree::ListFolders(int entryIn
   if (waited) QAbstractEventDispatcher::instance()->wakeUp();
   // What was painted meanwhile may have refilled or taken down the tree.
   if (!self || !Holds(entryIndex, node)) return std::nullopt;
+  // The medium did not answer: nothing below the node, as without a medium,
+  // until a later read.
+  if (!folders) nodePaths_[static_cast<size_t>(entryIndex)].read = false;
   return folders;
 }
 
@@ -442,12 +446,7 @@ bool Tdirtree::ReadSubDirs(QTreeWidgetItem* node) {
   qDeleteAll(node->takeChildren());
   nodePaths_[static_cast<size_t>(index)].read = true;
   std::optional<std::vector<platform::FindData>> folders = ListFolders(index);
-  if (!folders) {
-    // The medium did not answer: nothing below the node, as without a medium,
-    // until a later read.
-    if (Holds(index, node)) nodePaths_[static_cast<size_t>(index)].read = false;
-    return false;
-  }
+  if (!folders) return false;  // the tree may be gone: nothing of it is touched
   const std::string path = nodePaths_[static_cast<size_t>(index)].path;
   const std::string listed = nodePaths_[static_cast<size_t>(index)].listed;
 

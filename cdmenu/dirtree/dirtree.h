@@ -192,7 +192,8 @@ protected:
   bool AttrAccepted(std::uint32_t attributes) const;
   void ProbeSubDirs(QTreeWidgetItem* node);
   // False when the node's listing gave up (a medium that does not answer): the
-  // node then stays unread, without children, and a later read tries again.
+  // node then stays unread, without children, and a later read tries again. Also
+  // false when the tree went while the listing waited.
   bool ReadSubDirs(QTreeWidgetItem* node);
   void ReadGrandChildren(QTreeWidgetItem* node);
   QTreeWidgetItem* AddDriveNode(std::string path);
@@ -220,7 +221,8 @@ private:
   const NodeEntry* EntryOf(const QTreeWidgetItem* node) const;
   QTreeWidgetItem* FindChildNode(QTreeWidgetItem* parent, const std::string& prefix);
   QTreeWidgetItem* MakeNode(const std::string& listedPath, NodeKind kind);
-  // The folders of a node's path, or nothing when the listing gave up.
+  // The folders of a node's path, or nothing when the listing gave up (the node
+  // is then left unread) or the tree or the node went while it waited.
   std::optional<std::vector<platform::FindData>> ListFolders(int entryIndex);
   // Whether opening the node can show anything: it has children, or it has not
   // been read (its listing gave up).

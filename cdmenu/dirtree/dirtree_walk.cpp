@@ -34,7 +34,9 @@ QTreeWidgetItem* Tdirtree::FindChildNode(QTreeWidgetItem* parent, const std::str
   if (index < 0) return nullptr;
   QTreeWidgetItem* node = nodePaths_[static_cast<size_t>(index)].node;
   if (node->parent() != parent) return nullptr;
+  QPointer<Tdirtree> self(this);
   ReadSubDirs(node);
+  if (!self) return nullptr;
   return Holds(index, node) && nodePaths_[static_cast<size_t>(index)].read ? node : nullptr;
 }
 
@@ -68,11 +70,13 @@ void Tdirtree::SetDirectory(const std::string& text) {
 }
 
 void Tdirtree::Reload() {
+  // A slow listing lets the windows paint meanwhile, which may take the tree away.
+  QPointer<Tdirtree> self(this);
   const std::string previous = Directory();
   ReadDrives();
-  SetDirectory(previous);
-  if (topLevelItemCount() > 0 && !Selected()) SetDirectory(previous.substr(0, 3));
-  if (topLevelItemCount() == 0 || Selected()) return;
+  if (self) SetDirectory(previous);
+  if (self && topLevelItemCount() > 0 && !Selected()) SetDirectory(previous.substr(0, 3));
+  if (!self || topLevelItemCount() == 0 || Selected()) return;
 
   // The first drive that is not an unread removable, CD-ROM or undetermined one
   // (else the last drive), at the directory last selected on it.
@@ -86,7 +90,7 @@ void Tdirtree::Reload() {
     if (!entry) return;
     const std::string remembered = DriveDirs(entry->path.at(0));
     SetDirectory(remembered);
-    if (Directory() != remembered) {
+    if (self && Directory() != remembered) {
       Select(drive);
       Change(drive);
     }
