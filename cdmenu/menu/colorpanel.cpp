@@ -56,8 +56,11 @@ void TColorPanel::paintEvent(QPaintEvent*) {
   p.setPen(fontColor_);
   p.setFont(font());
   const int flags = Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic;
+  // The caption alone is shifted onto the screen's pixels; the cue is drawn on them.
+  p.save();
   AlignTextToPixels(p, rect().adjusted(1, 1, -1, -1), flags, caption_);
   p.drawText(rect().adjusted(1, 1, -1, -1), flags, caption_);
+  p.restore();
   if (focusCueShown_ && hasFocus()) DrawFocusCue(p);
 }
 
