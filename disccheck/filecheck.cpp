@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <cstdio>
 #include <system_error>
 
 #include "cdmenu/jpeg/jpegimage.h"
-#include "platform/cursor.h"
 #include "platform/casefold.h"
+#include "platform/cursorfile.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/icon.h"
@@ -209,14 +210,16 @@ private:
     std::string value = Value("Cursor", "Cursor");
     DiscFile file;
     if (value.empty() || !Find("Cursor", "Cursor", value, Severity::Warning, "the normal arrow shows", file)) return;
-    if (!platform::LoadCursorFromFile(file.windowsPath)) {
+    // Read as the menu reads it.
+    std::optional<std::vector<char>> read = platform::ReadWholeFile(file.windowsPath);
+    if (!read || !platform::ParseCursorFile(*read)) {
       Add(Severity::Warning, "cursor-unreadable", "Cursor", "Cursor", ShownName(file),
           "not a cursor the menu can read (.cur or .ani): the normal arrow shows");
       return;
     }
     // An icon file under a cursor's name (ImageMagick writes one for ".cur") has no
     // hotspot: the menu points with the picture's top left corner.
-    std::vector<char> bytes = platform::ReadWholeFile(file.windowsPath).value_or(std::vector<char>());
+    const std::vector<char>& bytes = *read;
     if (bytes.size() >= 4 && bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 1 && bytes[3] == 0)
       Add(Severity::Note, "cursor-is-icon", "Cursor", "Cursor", ShownName(file),
           "an icon file, not a cursor file (ImageMagick's convert writes one for a .cur name): the menu reads it "
