@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/files_internal.h"
+#include "platform/paths.h"
 
 namespace platform {
 namespace {
@@ -70,6 +71,11 @@ Helpers& SharedHelpers() {
 }
 
 } // namespace
+
+FileHandle OpenFile(std::string_view windowsPath) {
+  std::string host = HostPath(windowsPath);
+  return host.empty() ? FileHandle() : OpenHostFile(host);
+}
 
 std::optional<std::vector<char>> ReadWholeFile(std::string_view windowsPath) {
   return ReadWholeFile(OpenFile(windowsPath));

@@ -171,11 +171,6 @@ FileHandle::~FileHandle() {
   if (native_ != -1) ::close(static_cast<int>(native_));
 }
 
-FileHandle OpenFile(std::string_view windowsPath) {
-  std::string host = HostPath(windowsPath);
-  return host.empty() ? FileHandle() : OpenHostFile(host);
-}
-
 std::optional<std::vector<char>> ReadWholeFile(const FileHandle& file) {
   if (!file.IsOpen()) return std::nullopt;
   const int fd = static_cast<int>(file.Native());
@@ -217,10 +212,6 @@ std::size_t ReadFileAt(const FileHandle& file, std::uint64_t offset, void* buffe
 
 std::optional<std::vector<char>> ReadWholeHostFile(const std::string& hostPath) {
   return ReadWholeFile(OpenHostFile(hostPath));
-}
-
-std::size_t ReadHostFilePrefix(const std::string& hostPath, char* buffer, std::size_t size) {
-  return ReadFileAt(OpenHostFile(hostPath), 0, buffer, size);
 }
 
 } // namespace platform

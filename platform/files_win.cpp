@@ -81,11 +81,6 @@ FileHandle::~FileHandle() {
 
 // Only files on a disk: a folder is no file (CreateFile refuses one without backup
 // semantics), and a pipe or a device could block or never end.
-FileHandle OpenFile(std::string_view windowsPath) {
-  std::string host = HostPath(windowsPath);
-  return host.empty() ? FileHandle() : OpenHostFile(host);
-}
-
 FileHandle OpenHostFile(const std::string& hostPath) {
   if (hostPath.empty()) return {};
   HANDLE file = CreateFileW(Wide(hostPath).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

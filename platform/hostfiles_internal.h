@@ -1,7 +1,6 @@
 #pragma once
 // Host-path file helpers the posix sources share (not part of the platform's
 // interface, which speaks Windows paths only).
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,9 +10,5 @@ namespace platform {
 // The whole contents of the file at a host path; nothing when it is missing, a
 // folder, or cannot be read.
 std::optional<std::vector<char>> ReadWholeHostFile(const std::string& hostPath);
-
-// Reads up to `size` bytes from the start of the file; the count read (0 when the
-// file cannot be read).
-std::size_t ReadHostFilePrefix(const std::string& hostPath, char* buffer, std::size_t size);
 
 } // namespace platform

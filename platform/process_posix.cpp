@@ -15,7 +15,6 @@
 #include "platform/casefold.h"
 #include "platform/drivemap_internal.h"
 #include "platform/files.h"
-#include "platform/hostfiles_internal.h"
 #include "platform/paths.h"
 #include "platform/process_internal.h"
 
@@ -32,7 +31,7 @@ bool IsExecutableFile(const std::string& path) {
 // A Windows executable starts with "MZ".
 bool IsWindowsExecutable(const std::string& hostPath) {
   char magic[2] = {};
-  return ReadHostFilePrefix(hostPath, magic, sizeof magic) == sizeof magic && magic[0] == 'M' && magic[1] == 'Z';
+  return ReadFileAt(OpenHostFile(hostPath), 0, magic, sizeof magic) == sizeof magic && magic[0] == 'M' && magic[1] == 'Z';
 }
 
 // Host path of a program found on PATH by its name, first as written, then
