@@ -166,21 +166,36 @@ Writer Rar4Writer(Source& source, Bytes head, std::uint64_t main) {
   return (*b)[24] >= kFirstRar3Version ? Writer::Rar3 : Writer::Rar2;
 }
 
+// The start of a volume as far as the first `needle` in it: a few KiB, read
+// further only while it is not found (an SFX module before it), as far as the
+// library searches. None when a read fails; `at` is npos when it is not there.
+struct VolumeStart {
+  Bytes bytes;
+  std::string_view head;  // the same bytes
+  std::size_t at = std::string_view::npos;
+};
+std::optional<VolumeStart> ReadToSignature(Source& source, std::string_view needle) {
+  VolumeStart start;
+  for (std::size_t length : {kHead, std::size_t{0x10000}, static_cast<std::size_t>(kSfxLimit + kRar5Signature.size())}) {
+    if (length != kHead && source.Size() <= start.head.size()) break;
+    std::optional<Bytes> read = source.Read(0, length);
+    if (!read) return std::nullopt;
+    start.bytes = *read;
+    start.head = std::string_view(reinterpret_cast<const char*>(read->data()), read->size());
+    start.at = start.head.find(needle);
+    if (start.at != std::string_view::npos) break;
+  }
+  return start;
+}
+
 // How a volume ends, from its start and its end alone.
 VolumeEnd Check(Source& source) {
-  std::optional<Bytes> start = source.Read(0, kHead);
-  if (!start) return VolumeEnd::Unknown;
-  std::string_view head(reinterpret_cast<const char*>(start->data()), start->size());
   constexpr std::string_view kCommon("Rar!\x1a\x07");
-  std::size_t signature = head.find(kCommon);
-  // An SFX module before the signature: the library searched as far.
-  for (std::size_t further : {std::size_t{0x10000}, static_cast<std::size_t>(kSfxLimit + kRar5Signature.size())}) {
-    if (signature != std::string_view::npos || source.Size() <= head.size()) break;
-    start = source.Read(0, further);
-    if (!start) return VolumeEnd::Unknown;
-    head = std::string_view(reinterpret_cast<const char*>(start->data()), start->size());
-    signature = head.find(kCommon);
-  }
+  std::optional<VolumeStart> volumeStart = ReadToSignature(source, kCommon);
+  if (!volumeStart) return VolumeEnd::Unknown;
+  const Bytes start = volumeStart->bytes;
+  const std::string_view head = volumeStart->head;
+  std::size_t signature = volumeStart->at;
   std::optional<Format> format;
   std::uint64_t afterSignature = 0;
   for (; signature != std::string_view::npos && !format; signature = head.find(kCommon, signature + 1)) {
@@ -195,12 +210,12 @@ VolumeEnd Check(Source& source) {
   bool endBlockWritten = *format == Format::Rar5;
   if (*format == Format::Rar5) {
     constexpr std::uint64_t kEncryption = 4;
-    Bytes first = start->subspan(std::min<std::size_t>(static_cast<std::size_t>(afterSignature), start->size()));
+    Bytes first = start.subspan(std::min<std::size_t>(static_cast<std::size_t>(afterSignature), start.size()));
     std::size_t p = 4;  // after the block's CRC32: its size, then its type
     if (Vint(first, p) && Vint(first, p) == kEncryption) return VolumeEnd::Unknown;
   }
   if (*format == Format::Rar4) {
-    switch (Rar4Writer(source, *start, afterSignature)) {
+    switch (Rar4Writer(source, start, afterSignature)) {
     case Writer::Cut: return VolumeEnd::Cut;
     case Writer::Unknown: return VolumeEnd::Unknown;
     case Writer::Rar3: endBlockWritten = true; break;
@@ -232,12 +247,9 @@ VolumeEnd Check(Source& source) {
 // the quick-open record.
 bool MainHeaderNamesQuickOpen(Source& source) {
   constexpr std::uint64_t kMain = 1, kHasExtra = 0x0001, kLocator = 1, kQuickOpenOffset = 0x0001;
-  std::optional<Bytes> start = source.Read(0, static_cast<std::size_t>(kSfxLimit + kRar5Signature.size()));
-  if (!start) return false;
-  std::string_view head(reinterpret_cast<const char*>(start->data()), start->size());
-  std::size_t signature = head.find(kRar5Signature);
-  if (signature == std::string_view::npos) return false;
-  std::uint64_t at = signature + kRar5Signature.size();
+  std::optional<VolumeStart> start = ReadToSignature(source, kRar5Signature);
+  if (!start || start->at == std::string_view::npos) return false;
+  std::uint64_t at = start->at + kRar5Signature.size();
   std::optional<Bytes> read = source.Read(at, 4 + 3 + 0x200);  // CRC, size, and a main header of any sensible length
   if (!read) return false;
   Bytes b = *read;
