@@ -16,7 +16,6 @@
 #include "platform/cursor.h"
 #include "platform/icon.h"
 #include "platform/msgbox.h"
-#include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/window.h"
 #include "ui_mainform.h"
@@ -64,7 +63,7 @@ const TMainForm::ButtonRole TMainForm::kButtonRoles[4] = {
 
 TMainForm::TMainForm(std::string programFolder, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), ui_(std::make_unique<Ui::MainForm>()),
-      programFolder_(programFolder.empty() ? platform::ProgramFolder() : std::move(programFolder)) {
+      programFolder_(std::move(programFolder)) {
   InstallMenuAccessibility();  // before the window is first asked about
   ui_->setupUi(this);
   // Every caption starts from the form's design font.

@@ -21,7 +21,7 @@ class TMainForm : public QWidget {
 public:
   // Builds the window from its design and runs FormCreate. `programFolder` is the
   // Windows folder (with its trailing backslash) that holds Install.Ini.
-  explicit TMainForm(std::string programFolder = {}, QWidget* parent = nullptr);
+  explicit TMainForm(std::string programFolder, QWidget* parent = nullptr);
   ~TMainForm() override;
 
   // Handlers of the four menu buttons; the sender is the button.
