@@ -57,7 +57,7 @@ double ExpandOnce(int count) {
 }
 
 double ExpandTime(const fs::path& root, int count) {
-  fs::path folder = root / ("c" + std::to_string(count));
+  fs::path folder = root / bench::Numbered("c", count);
   MakeFolders(folder, count);
   fs::path prefix = MakePrefix(root / std::to_string(count), folder);
   ::setenv("WINEPREFIX", prefix.c_str(), 1);
