@@ -231,15 +231,6 @@ OurRun LibraryAlone(const fs::path& archive, const fs::path& target, bool rules 
   return run;
 }
 
-std::size_t MemberCount(const fs::path& archive) {
-  int openResult = 0;
-  auto listed = unrar::Archive::Open(archive.string(), unrar::Archive::Mode::List, openResult);
-  std::size_t count = 0;
-  unrar::Header header;
-  while (listed && listed->ReadHeader(header) == 0 && listed->Skip() == 0) ++count;
-  return count;
-}
-
 // Bytes of the heap in use, mapped blocks included.
 std::size_t HeapInUse() {
   const struct mallinfo2 info = ::mallinfo2();
@@ -247,6 +238,7 @@ std::size_t HeapInUse() {
 }
 
 struct Placing {
+  std::size_t members = 0;  // in the archive, as its listing reads them
   double cpuSecondsPerMember = 0;
   double heldMiB = 0;  // what the rules hold once every member is placed
 };
@@ -261,6 +253,7 @@ Placing PlacingAlone(const fs::path& archive, const fs::path& target) {
   while (listed && listed->ReadHeader(header) == 0 && listed->Skip() == 0)
     members.emplace_back(header.memberName, header.isDirectory);
   Placing placing;
+  placing.members = members.size();
   placing.cpuSecondsPerMember = bench::Best(3, [&] {
     const std::size_t heapBefore = HeapInUse();
     const double cpu = CpuSeconds();
@@ -399,12 +392,11 @@ int main(int argc, char** argv) {
                 Median(rules), Median(rulesCpu), Median(rules) / Median(alone), Median(rulesCpu) / Median(aloneCpu));
     bench::EmptyFolder(target);
     const Placing placing = PlacingAlone(disc / archive.file, target);
-    const std::size_t members = MemberCount(disc / archive.file);
     std::printf("  the member rules alone place a member in %.2f us of cpu; the library alone takes %.1f us a member\n",
-                placing.cpuSecondsPerMember * 1e6, Median(aloneCpu) * 1e6 / std::max<std::size_t>(members, 1));
+                placing.cpuSecondsPerMember * 1e6, Median(aloneCpu) * 1e6 / std::max<std::size_t>(placing.members, 1));
     std::printf("  memory: the install adds at most %.1f MiB to the program; unrar x peaks at %.1f MiB; the member "
                 "rules hold %.1f MiB for %zu members\n",
-                oursAddedKiB / 1024.0, unrarPeakKiB / 1024.0, placing.heldMiB, members);
+                oursAddedKiB / 1024.0, unrarPeakKiB / 1024.0, placing.heldMiB, placing.members);
     done[archive.file] = {Median(ours), Median(oursCpu), Median(unrar), Median(unrarCpu)};
     for (const Growth& growth : kGrowths) {
       if (growth.to != std::string(archive.file) || !done.count(growth.from)) continue;
