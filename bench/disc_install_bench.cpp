@@ -49,23 +49,21 @@ struct Archive {
   std::vector<std::string> switches;  // for `rar a`, beyond the common ones
 };
 
-void Files(const fs::path& content, std::mt19937_64& random, int count, std::size_t low, std::size_t high, int perFolder) {
-  std::uniform_int_distribution<std::size_t> size(low, high);
-  for (int i = 0; i < count; ++i)
-    bench::WriteGameFile(bench::GameFilePath(content / "DATA", i / perFolder, i), size(random), 5, random);
-}
-
 const Archive kArchives[] = {
     {"FILES300", "300 files of 40 KB",
-     [](const fs::path& c, std::mt19937_64& r) { Files(c, r, 300, 40 << 10, 40 << 10, 100); }, {}},
+     [](const fs::path& c, std::mt19937_64& r) { bench::WriteGameFiles(c / "DATA", 300, 40 << 10, 40 << 10, 100, r); },
+     {}},
     {"SMALL", "10,000 files of 1-10 KB",
-     [](const fs::path& c, std::mt19937_64& r) { Files(c, r, 10000, 1 << 10, 10 << 10, 100); }, {}},
+     [](const fs::path& c, std::mt19937_64& r) { bench::WriteGameFiles(c / "DATA", 10000, 1 << 10, 10 << 10, 100, r); },
+     {}},
     // The same without the quick-open record, whose reading costs the library a
     // time per member of its own.
     {"SMALLNOQO", "the same, rar a -qo-",
-     [](const fs::path& c, std::mt19937_64& r) { Files(c, r, 10000, 1 << 10, 10 << 10, 100); }, {"-qo-"}},
+     [](const fs::path& c, std::mt19937_64& r) { bench::WriteGameFiles(c / "DATA", 10000, 1 << 10, 10 << 10, 100, r); },
+     {"-qo-"}},
     {"MEDIUM", "200 files of 1 MB",
-     [](const fs::path& c, std::mt19937_64& r) { Files(c, r, 200, 1 << 20, 1 << 20, 20); }, {}},
+     [](const fs::path& c, std::mt19937_64& r) { bench::WriteGameFiles(c / "DATA", 200, 1 << 20, 1 << 20, 20, r); },
+     {}},
 };
 
 // The disc folder served at a mount point for the life of the object.

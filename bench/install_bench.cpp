@@ -125,9 +125,7 @@ void SmallFiles(const fs::path& content, std::mt19937_64& random, int count, int
 
 // `count` files of 1-10 KB in 100 folders, DATA/D0/F0.DAT, ...
 void DataFiles(const fs::path& content, std::mt19937_64& random, int count) {
-  std::uniform_int_distribution<std::size_t> size(1024, 10240);
-  for (int i = 0; i < count; ++i)
-    WriteGameFile(bench::GameFilePath(content / "DATA", i / (count / 100), i), size(random), 5, random);
+  bench::WriteGameFiles(content / "DATA", count, 1024, 10240, count / 100, random);
 }
 
 void SmallDataFiles(const fs::path& content, std::mt19937_64& random) { DataFiles(content, random, 10000); }
