@@ -25,7 +25,6 @@
 #include "bench/benchutil.h"
 #include "bench/dialoginstall.h"
 #include "platform/disk.h"
-#include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/locale.h"
 
@@ -136,15 +135,9 @@ int main(int argc, char** argv) {
   platform::UseUtf8CharacterLocale();
 
   bench::TempFolder work("disc-install-bench");
-  const fs::path folder = work.path() / "folder", disc = work.path() / "disc", target = work.path() / "target",
-                 prefix = work.path() / "prefix";
-  for (const fs::path& made : {folder, disc, target, prefix / "dosdevices"}) fs::create_directories(made);
-  std::ofstream(prefix / "system.reg") << "WINE REGISTRY Version 2\n\n[Software\\\\Wine\\\\Drives] 1700000000\n"
-                                       << "\"d:\"=\"cdrom\"\n";
-  fs::create_directory_symlink(target, prefix / "dosdevices" / "c:");
-  fs::create_directory_symlink(disc, prefix / "dosdevices" / "d:");
-  ::setenv("WINEPREFIX", prefix.c_str(), 1);
-  platform::ReloadDriveMap();
+  const fs::path folder = work.path() / "folder", disc = work.path() / "disc", target = work.path() / "target";
+  for (const fs::path& made : {folder, disc, target}) fs::create_directories(made);
+  bench::UseWinePrefix(work.path() / "prefix", target, disc, "cdrom");
 
   std::printf("disc_install_bench: the install from OK to the success box (platform %s) against unrar x -idq, from "
               "a disc drive at %s ms a seek mounted afresh for each run; medians of %d interleaved runs; load "

@@ -41,7 +41,6 @@
 #include "bench/benchutil.h"
 #include "bench/dialoginstall.h"
 #include "cdmenu/archive/unrararchive.h"
-#include "platform/drives.h"
 #include "platform/locale.h"
 
 namespace {
@@ -306,15 +305,10 @@ int main(int argc, char** argv) {
   platform::UseUtf8CharacterLocale();
 
   bench::TempFolder work("install-bench");
-  const fs::path disc = work.path() / "disc", target = work.path() / "target", prefix = work.path() / "prefix";
+  const fs::path disc = work.path() / "disc", target = work.path() / "target";
   fs::create_directories(disc);
   fs::create_directories(target);
-  fs::create_directories(prefix / "dosdevices");
-  std::ofstream(prefix / "system.reg") << "WINE REGISTRY Version 2\n";
-  fs::create_directory_symlink(target, prefix / "dosdevices" / "c:");
-  fs::create_directory_symlink(disc, prefix / "dosdevices" / "d:");
-  ::setenv("WINEPREFIX", prefix.c_str(), 1);
-  platform::ReloadDriveMap();
+  bench::UseWinePrefix(work.path() / "prefix", target, disc);
 
   std::printf("install_bench: from OK to the success box (platform %s) against unrar x -idq; medians of %d "
               "interleaved runs; load average %.2f\n",
