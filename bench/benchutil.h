@@ -207,6 +207,15 @@ inline void WriteGameFile(const fs::path& path, std::size_t size, int bits, std:
   std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// `count` game files of `low`-`high` bytes (5 bits of entropy a byte), `perFolder`
+// to a folder below `data`: file i is GameFilePath(data, i / perFolder, i). The
+// same generator state makes the same files.
+inline void WriteGameFiles(const fs::path& data, int count, std::size_t low, std::size_t high, int perFolder,
+                           std::mt19937_64& random) {
+  std::uniform_int_distribution<std::size_t> size(low, high);
+  for (int i = 0; i < count; ++i) WriteGameFile(GameFilePath(data, i / perFolder, i), size(random), 5, random);
+}
+
 // Empties a folder and writes everything back to the disk, so that the next run
 // starts from a quiet disk.
 inline void EmptyFolder(const fs::path& folder) {

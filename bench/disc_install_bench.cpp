@@ -25,7 +25,6 @@
 #include "bench/benchutil.h"
 #include "bench/dialoginstall.h"
 #include "platform/disk.h"
-#include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/locale.h"
 
@@ -49,23 +48,21 @@ struct Archive {
   std::vector<std::string> switches;  // for `rar a`, beyond the common ones
 };
 
-void Files(const fs::path& content, std::mt19937_64& random, int count, std::size_t low, std::size_t high, int perFolder) {
-  std::uniform_int_distribution<std::size_t> size(low, high);
-  for (int i = 0; i < count; ++i)
-    bench::WriteGameFile(bench::GameFilePath(content / "DATA", i / perFolder, i), size(random), 5, random);
-}
-
 const Archive kArchives[] = {
     {"FILES300", "300 files of 40 KB",
-     [](const fs::path& c, std::mt19937_64& r) { Files(c, r, 300, 40 << 10, 40 << 10, 100); }, {}},
+     [](const fs::path& c, std::mt19937_64& r) { bench::WriteGameFiles(c / "DATA", 300, 40 << 10, 40 << 10, 100, r); },
+     {}},
     {"SMALL", "10,000 files of 1-10 KB",
-     [](const fs::path& c, std::mt19937_64& r) { Files(c, r, 10000, 1 << 10, 10 << 10, 100); }, {}},
+     [](const fs::path& c, std::mt19937_64& r) { bench::WriteGameFiles(c / "DATA", 10000, 1 << 10, 10 << 10, 100, r); },
+     {}},
     // The same without the quick-open record, whose reading costs the library a
     // time per member of its own.
     {"SMALLNOQO", "the same, rar a -qo-",
-     [](const fs::path& c, std::mt19937_64& r) { Files(c, r, 10000, 1 << 10, 10 << 10, 100); }, {"-qo-"}},
+     [](const fs::path& c, std::mt19937_64& r) { bench::WriteGameFiles(c / "DATA", 10000, 1 << 10, 10 << 10, 100, r); },
+     {"-qo-"}},
     {"MEDIUM", "200 files of 1 MB",
-     [](const fs::path& c, std::mt19937_64& r) { Files(c, r, 200, 1 << 20, 1 << 20, 20); }, {}},
+     [](const fs::path& c, std::mt19937_64& r) { bench::WriteGameFiles(c / "DATA", 200, 1 << 20, 1 << 20, 20, r); },
+     {}},
 };
 
 // The disc folder served at a mount point for the life of the object.
@@ -138,15 +135,9 @@ int main(int argc, char** argv) {
   platform::UseUtf8CharacterLocale();
 
   bench::TempFolder work("disc-install-bench");
-  const fs::path folder = work.path() / "folder", disc = work.path() / "disc", target = work.path() / "target",
-                 prefix = work.path() / "prefix";
-  for (const fs::path& made : {folder, disc, target, prefix / "dosdevices"}) fs::create_directories(made);
-  std::ofstream(prefix / "system.reg") << "WINE REGISTRY Version 2\n\n[Software\\\\Wine\\\\Drives] 1700000000\n"
-                                       << "\"d:\"=\"cdrom\"\n";
-  fs::create_directory_symlink(target, prefix / "dosdevices" / "c:");
-  fs::create_directory_symlink(disc, prefix / "dosdevices" / "d:");
-  ::setenv("WINEPREFIX", prefix.c_str(), 1);
-  platform::ReloadDriveMap();
+  const fs::path folder = work.path() / "folder", disc = work.path() / "disc", target = work.path() / "target";
+  for (const fs::path& made : {folder, disc, target}) fs::create_directories(made);
+  bench::UseWinePrefix(work.path() / "prefix", target, disc, "cdrom");
 
   std::printf("disc_install_bench: the install from OK to the success box (platform %s) against unrar x -idq, from "
               "a disc drive at %s ms a seek mounted afresh for each run; medians of %d interleaved runs; load "

@@ -35,18 +35,31 @@ if [ -f "$base/bundle/cdmenu" ]; then programs=(--base "$base"); else programs=(
   "$source_dir/samples/disc" "$e2e_work/durmask.iso"
 (cd "$release" && cpack -G DEB -B "$e2e_work/deb") > "$e2e_work/cpack.log" 2>&1 || { cat "$e2e_work/cpack.log" >&2; exit 1; }
 dpkg-deb -x "$e2e_work"/deb/cdmenu_*.deb "$e2e_work/package"
+# mount_iso IMAGE FOLDER: the image mounted read-only on FOLDER until the script
+# ends, by the kernel's ISO 9660 driver where there is one, else with fuseiso;
+# iso_fuse is 1 after a fuseiso mount, else empty. Stops the script when neither
+# mounts it: the runs would time an empty folder.
+mount_iso() {
+  if mount -t iso9660 -o ro,loop,map=normal "$1" "$2" 2> /dev/null; then
+    on_exit "umount '$2'"
+    iso_fuse=
+  elif fuseiso -n "$1" "$2" -o ro,kernel_cache; then
+    on_exit "fusermount -u '$2'"
+    iso_fuse=1
+  else
+    echo "disc_start: cannot mount $1 on $2" >&2
+    exit 1
+  fi
+}
 disc=$e2e_work/disc
 mkdir -p "$disc"
 copy=
-if mount -t iso9660 -o ro,loop,map=normal "$e2e_work/durmask.iso" "$disc" 2> /dev/null; then
-  on_exit "umount '$disc'"
-else
+mount_iso "$e2e_work/durmask.iso" "$disc"
+if [ -n "$iso_fuse" ]; then
   # FUSE keeps what it read in the page cache, as the kernel's ISO 9660 driver does,
   # but each page a program maps from it costs a round trip to fuseiso. The disc's
   # files copied to a kernel file system (modes as on the disc) stand in for the
   # kernel's driver, which a player's desktop mounts discs with.
-  fuseiso -n "$e2e_work/durmask.iso" "$disc" -o ro,kernel_cache
-  on_exit "fusermount -u '$disc'"
   copy=$e2e_work/copy
   cp -r "$disc" "$copy"
   chmod -R u+w "$copy"  # for the clean-up; still no execute permission, as on the disc
@@ -64,11 +77,7 @@ for suite in "${suites[@]}"; do
   mkdir -p "$r/proc" "$r/media/cdrom" "$r/tmp/disc-start/prefix/dosdevices" "$r/tmp/disc-start/c"
   mount -t proc proc "$r/proc" && on_exit "umount '$r/proc'"
   mount --rbind /dev "$r/dev" && mount --make-rslave "$r/dev" && on_exit "umount -R '$r/dev'"
-  if mount -t iso9660 -o ro,loop,map=normal "$e2e_work/durmask.iso" "$r/media/cdrom" 2> /dev/null; then
-    on_exit "umount '$r/media/cdrom'"
-  else
-    fuseiso -n "$e2e_work/durmask.iso" "$r/media/cdrom" -o ro,kernel_cache && on_exit "fusermount -u '$r/media/cdrom'"
-  fi
+  mount_iso "$e2e_work/durmask.iso" "$r/media/cdrom"
   on_exit "rm -rf '$r/tmp/disc-start'"
   ln -sfn ../../c "$r/tmp/disc-start/prefix/dosdevices/c:"
   ln -sfn /media/cdrom "$r/tmp/disc-start/prefix/dosdevices/d:"

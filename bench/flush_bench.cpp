@@ -47,9 +47,7 @@ int main(int argc, char** argv) {
               runs, bench::LoadAverage());
   for (const Case& c : kCases) {
     std::mt19937_64 random(1998);
-    std::uniform_int_distribution<std::size_t> size(c.low, c.high);
-    for (int i = 0; i < c.files; ++i)
-      bench::WriteGameFile(bench::GameFilePath(content / "DATA", i / 100, i), size(random), 5, random);
+    bench::WriteGameFiles(content / "DATA", c.files, c.low, c.high, 100, random);
     fs::remove(archive);
     bench::MustRun({"rar", "a", "-r", "-m1", "-ma5", "-idq", archive.string(), "DATA"}, content);
     fs::remove_all(content);

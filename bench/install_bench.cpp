@@ -41,7 +41,6 @@
 #include "bench/benchutil.h"
 #include "bench/dialoginstall.h"
 #include "cdmenu/archive/unrararchive.h"
-#include "platform/drives.h"
 #include "platform/locale.h"
 
 namespace {
@@ -125,9 +124,7 @@ void SmallFiles(const fs::path& content, std::mt19937_64& random, int count, int
 
 // `count` files of 1-10 KB in 100 folders, DATA/D0/F0.DAT, ...
 void DataFiles(const fs::path& content, std::mt19937_64& random, int count) {
-  std::uniform_int_distribution<std::size_t> size(1024, 10240);
-  for (int i = 0; i < count; ++i)
-    WriteGameFile(bench::GameFilePath(content / "DATA", i / (count / 100), i), size(random), 5, random);
+  bench::WriteGameFiles(content / "DATA", count, 1024, 10240, count / 100, random);
 }
 
 void SmallDataFiles(const fs::path& content, std::mt19937_64& random) { DataFiles(content, random, 10000); }
@@ -231,15 +228,6 @@ OurRun LibraryAlone(const fs::path& archive, const fs::path& target, bool rules 
   return run;
 }
 
-std::size_t MemberCount(const fs::path& archive) {
-  int openResult = 0;
-  auto listed = unrar::Archive::Open(archive.string(), unrar::Archive::Mode::List, openResult);
-  std::size_t count = 0;
-  unrar::Header header;
-  while (listed && listed->ReadHeader(header) == 0 && listed->Skip() == 0) ++count;
-  return count;
-}
-
 // Bytes of the heap in use, mapped blocks included.
 std::size_t HeapInUse() {
   const struct mallinfo2 info = ::mallinfo2();
@@ -247,6 +235,7 @@ std::size_t HeapInUse() {
 }
 
 struct Placing {
+  std::size_t members = 0;  // in the archive, as its listing reads them
   double cpuSecondsPerMember = 0;
   double heldMiB = 0;  // what the rules hold once every member is placed
 };
@@ -261,6 +250,7 @@ Placing PlacingAlone(const fs::path& archive, const fs::path& target) {
   while (listed && listed->ReadHeader(header) == 0 && listed->Skip() == 0)
     members.emplace_back(header.memberName, header.isDirectory);
   Placing placing;
+  placing.members = members.size();
   placing.cpuSecondsPerMember = bench::Best(3, [&] {
     const std::size_t heapBefore = HeapInUse();
     const double cpu = CpuSeconds();
@@ -315,15 +305,10 @@ int main(int argc, char** argv) {
   platform::UseUtf8CharacterLocale();
 
   bench::TempFolder work("install-bench");
-  const fs::path disc = work.path() / "disc", target = work.path() / "target", prefix = work.path() / "prefix";
+  const fs::path disc = work.path() / "disc", target = work.path() / "target";
   fs::create_directories(disc);
   fs::create_directories(target);
-  fs::create_directories(prefix / "dosdevices");
-  std::ofstream(prefix / "system.reg") << "WINE REGISTRY Version 2\n";
-  fs::create_directory_symlink(target, prefix / "dosdevices" / "c:");
-  fs::create_directory_symlink(disc, prefix / "dosdevices" / "d:");
-  ::setenv("WINEPREFIX", prefix.c_str(), 1);
-  platform::ReloadDriveMap();
+  bench::UseWinePrefix(work.path() / "prefix", target, disc);
 
   std::printf("install_bench: from OK to the success box (platform %s) against unrar x -idq; medians of %d "
               "interleaved runs; load average %.2f\n",
@@ -399,12 +384,11 @@ int main(int argc, char** argv) {
                 Median(rules), Median(rulesCpu), Median(rules) / Median(alone), Median(rulesCpu) / Median(aloneCpu));
     bench::EmptyFolder(target);
     const Placing placing = PlacingAlone(disc / archive.file, target);
-    const std::size_t members = MemberCount(disc / archive.file);
     std::printf("  the member rules alone place a member in %.2f us of cpu; the library alone takes %.1f us a member\n",
-                placing.cpuSecondsPerMember * 1e6, Median(aloneCpu) * 1e6 / std::max<std::size_t>(members, 1));
+                placing.cpuSecondsPerMember * 1e6, Median(aloneCpu) * 1e6 / std::max<std::size_t>(placing.members, 1));
     std::printf("  memory: the install adds at most %.1f MiB to the program; unrar x peaks at %.1f MiB; the member "
                 "rules hold %.1f MiB for %zu members\n",
-                oursAddedKiB / 1024.0, unrarPeakKiB / 1024.0, placing.heldMiB, members);
+                oursAddedKiB / 1024.0, unrarPeakKiB / 1024.0, placing.heldMiB, placing.members);
     done[archive.file] = {Median(ours), Median(oursCpu), Median(unrar), Median(unrarCpu)};
     for (const Growth& growth : kGrowths) {
       if (growth.to != std::string(archive.file) || !done.count(growth.from)) continue;
