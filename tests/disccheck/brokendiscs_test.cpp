@@ -15,9 +15,7 @@ namespace {
 
 // The sample's Install.Ini as Notepad saves "Unicode": UTF-16LE with its mark.
 bool SaveAsUtf16(DiscFixture& disc) {
-  std::string utf16 = "\xFF\xFE";
-  for (char c : disc.Ini()) utf16 += std::string{c, '\0'};
-  disc.WriteIni(utf16);
+  disc.WriteIni(Utf16(disc.Ini()));
   return true;
 }
 

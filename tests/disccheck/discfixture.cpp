@@ -41,3 +41,9 @@ bool HasFinding(const std::vector<disccheck::Finding>& findings, const std::stri
     return f.rule == rule && f.severity == severity && disccheck::FindingText(f).find(text) != std::string::npos;
   });
 }
+
+std::string Utf16(std::string_view text) {
+  std::string out = "\xff\xfe";
+  for (char c : text) out += {c, '\0'};
+  return out;
+}

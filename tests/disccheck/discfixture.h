@@ -2,6 +2,7 @@
 // A copy of the sample disc in a temporary folder, for tests to break one thing of.
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 
 #include "disccheck/disccheck.h"
 #include "support/testsupport.h"
@@ -31,3 +32,7 @@ std::string Listed(const std::vector<disccheck::Finding>& findings);
 // True when a finding of `rule` and `severity` has `text` in its line.
 bool HasFinding(const std::vector<disccheck::Finding>& findings, const std::string& rule,
                 disccheck::Severity severity, const std::string& text);
+
+// The text as Notepad saves "Unicode": UTF-16LE after its byte-order mark, each
+// byte one unit.
+std::string Utf16(std::string_view text);

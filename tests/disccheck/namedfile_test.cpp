@@ -4,17 +4,6 @@
 
 using namespace testing_support;
 
-namespace {
-
-// ASCII text as UTF-16 with its byte-order mark, as Notepad saves "Unicode".
-std::string Utf16(std::string_view text) {
-  std::string out = "\xff\xfe";
-  for (char c : text) out += {c, '\0'};
-  return out;
-}
-
-} // namespace
-
 TEST(NamedFile, FoundAsTheProgramsFindIt) {
   struct Row {
     const char* name;

@@ -2,8 +2,7 @@
 // none, also by another path to the same folder; another disc has a claim of its
 // own; a claim left behind by a killed program is taken anew; a runtime folder that
 // others can enter holds no claim, and every start runs.
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -26,13 +25,6 @@ protected:
     fs::create_directory(run.path() / "runtime");
     chmod((run.path() / "runtime").c_str(), 0700);
   }
-  // Lets the event loop run until `done` or two seconds have passed.
-  static bool Waited(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-  }
   TempDir run;
   TempPrefix prefix;
   ScopedEnv runtime{"XDG_RUNTIME_DIR", (run.path() / "runtime").string()};
@@ -44,10 +36,10 @@ TEST_F(InstanceTest, ASecondStartOfTheSameDiscTellsTheFirst) {
   int told = 0;
   first->OnAnotherStart = [&] { ++told; };
   EXPECT_EQ(platform::ClaimInstance("cdmenu", "D:\\"), nullptr);
-  EXPECT_TRUE(Waited([&] { return told == 1; })) << told;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return told == 1; }, 2000)) << told;
   // The same folder by a link: the same disc.
   EXPECT_EQ(platform::ClaimInstance("cdmenu", "F:\\"), nullptr);
-  EXPECT_TRUE(Waited([&] { return told == 2; })) << told;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return told == 2; }, 2000)) << told;
   // Another disc, and another program on the same disc, have their own.
   auto other = platform::ClaimInstance("cdmenu", "E:\\");
   EXPECT_NE(other, nullptr);

@@ -22,12 +22,13 @@ const fs::path kWineFace = "/usr/share/wine/fonts/ms_sans_serif.ttf";
 std::vector<char> WineFace() { return ReadFile<std::vector<char>>(kWineFace); }
 
 TEST(RasterFont, ReadsTheStrikesOfWinesMsSansSerif) {
-  auto font = platform::RasterFont::Parse(WineFace());
+  const std::vector<char> file = WineFace();
+  auto font = platform::RasterFont::Parse(file);
   ASSERT_TRUE(font);
   EXPECT_EQ(font->Family(), "MS Sans Serif");
   EXPECT_EQ(font->StrikeSizes(), (std::vector<int>{13, 16, 20}));
   // "I" of the 13-pixel strike: one column nine pixels high, three pixels of advance.
-  QRawFont raw(QByteArray(WineFace().data(), qsizetype(WineFace().size())), 13);
+  QRawFont raw(QByteArray(file.data(), qsizetype(file.size())), 13);
   auto glyphs = font->StrikeGlyphs(13);
   const platform::RasterFont::Glyph& i = glyphs.at(raw.glyphIndexesForString("I").value(0));
   EXPECT_EQ(i.width, 1);
@@ -76,7 +77,9 @@ QImage StrikeDrawing(const std::vector<platform::RasterFont::Glyph>& glyphs, con
 }
 
 TEST(RasterFont, OutlineFacesDrawTheStrikesPixelsAtEveryScale) {
-  auto font = platform::RasterFont::Parse(WineFace());
+  const std::vector<char> file = WineFace();
+  const QByteArray fileBytes(file.data(), qsizetype(file.size()));
+  auto font = platform::RasterFont::Parse(file);
   ASSERT_TRUE(font);
   const QString texts[] = {"Please choose the directory for installation.", "Local Disk (C:)",
                            "Durmask: The Lost Pass", "Install"};
@@ -84,7 +87,7 @@ TEST(RasterFont, OutlineFacesDrawTheStrikesPixelsAtEveryScale) {
   for (double scale : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0}) {
     platform::StrikeChoice choice = platform::ChooseStrike(font->StrikeSizes(), 13, scale);
     const auto glyphs = font->StrikeGlyphs(choice.ppem);
-    QRawFont raw(QByteArray(WineFace().data(), qsizetype(WineFace().size())), choice.ppem);
+    QRawFont raw(fileBytes, choice.ppem);
     for (bool bold : {false, true}) {
       const std::string family = "Whole " + std::to_string(scale) + (bold ? " bold" : "");
       std::vector<char> face = font->OutlineFace(choice, scale, layoutEm, bold, family);

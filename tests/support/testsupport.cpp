@@ -1,5 +1,7 @@
 #include "support/testsupport.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -144,6 +146,27 @@ fs::path WriteScript(const fs::path& path, const std::string& body) {
   fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                             fs::perms::others_read | fs::perms::others_exec);
   return path;
+}
+
+std::map<std::string, std::string> TreeOf(const fs::path& root) {
+  std::map<std::string, std::string> tree;
+  for (auto& entry : fs::recursive_directory_iterator(root)) {
+    std::string rel = fs::relative(entry.path(), root).string();
+    if (entry.is_directory()) {
+      tree[rel] = "<dir>";
+    } else {
+      tree[rel] = ReadFile(entry.path());
+    }
+  }
+  return tree;
+}
+
+void Damage(const fs::path& file, const std::string& marker, std::ptrdiff_t offset, bool last) {
+  std::string bytes = ReadFile(file);
+  const std::size_t at = last ? bytes.rfind(marker) : bytes.find(marker);
+  ASSERT_NE(at, std::string::npos) << marker;
+  bytes[at + offset] = static_cast<char>(bytes[at + offset] ^ 0x55);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 } // namespace testing_support

@@ -1,8 +1,9 @@
 #pragma once
 // Shared test fixtures: temporary folders, a temporary Wine-style prefix with a
-// drive map, scripted message boxes and recorded program starts, and reading a
-// whole file.
+// drive map, scripted message boxes and recorded program starts, and reading,
+// listing and damaging files.
 #include <QString>
+#include <cstddef>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -120,5 +121,13 @@ Bytes ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+// Every entry under `root`: relative path -> contents, "<dir>" for folders.
+std::map<std::string, std::string> TreeOf(const fs::path& root);
+
+// Flips bits in one byte of a file, `offset` bytes from the first place
+// `marker` stands in it, or from the last one when `last` is set. A marker that
+// is not there is a test failure, and the file is left as it is.
+void Damage(const fs::path& file, const std::string& marker, std::ptrdiff_t offset, bool last = false);
 
 } // namespace testing_support

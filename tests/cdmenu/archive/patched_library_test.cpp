@@ -36,7 +36,7 @@ struct Walk {
   std::string library;
   std::string steps;  // every line but the library and the read calls
   long reads = 0;
-  std::map<std::string, std::string> files;  // relative path -> contents, "<folder>" for folders
+  std::map<std::string, std::string> files;  // relative path -> contents, "<dir>" for folders
 };
 
 Walk WalkWith(const std::optional<fs::path>& libraryFolder, const std::string& mode, const fs::path& archive,
@@ -64,23 +64,13 @@ Walk WalkWith(const std::optional<fs::path>& libraryFolder, const std::string& m
     else if (!text.empty())
       result.steps += text + "\n";
   }
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    result.files[fs::relative(entry.path(), folder).string()] =
-        entry.is_directory() ? "<folder>" : ReadFile(entry.path());
+  result.files = TreeOf(folder);
   return result;
 }
 
-// Flips the bits of one byte `offset` bytes from the first (or last) place `marker`
-// stands in the file: a member's stored name in its header, or in the quick-open
-// record's copy of that header, which lies after the members.
-void Damage(const fs::path& archive, const std::string& marker, bool last, std::ptrdiff_t offset) {
-  std::string bytes = ReadFile(archive);
-  const std::size_t at = last ? bytes.rfind(marker) : bytes.find(marker);
-  ASSERT_NE(at, std::string::npos) << marker;
-  bytes[at + offset] = static_cast<char>(bytes[at + offset] ^ 0x55);
-  std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
-}
-
+// A byte flipped `offset` bytes from the first (or last) place `marker` stands in
+// the file: a member's stored name in its header, or in the quick-open record's
+// copy of that header, which lies after the members.
 struct Damaged {
   const char* marker;
   bool last;
@@ -132,7 +122,7 @@ TEST(PatchedLibrary, GivesDebiansResultsOnEveryFixture) {
     TempDir work;
     for (const char* file : row.files) fs::copy_file(DataDir() / row.folder / file, work.path() / file);
     const fs::path archive = work.path() / row.files.front();
-    if (row.damage) Damage(archive, row.damage->marker, row.damage->last, row.damage->offset);
+    if (row.damage) Damage(archive, row.damage->marker, row.damage->offset, row.damage->last);
     for (const char* mode : {"list", "test", "extract"}) {
       SCOPED_TRACE(std::string(row.label) + ", " + mode);
       const Walk debian = WalkWith(std::nullopt, mode, archive, work.path() / "debian");

@@ -28,6 +28,7 @@ using testing_support::Button;
 using testing_support::Child;
 using testing_support::Window;
 using testing_support::kArchiveNotFound;
+using testing_support::kVolumeOpenError;
 const char* const kSuccess = testing_support::kInstallSuccess;
 
 // The progress dialog's labels, as the user reads them.
@@ -295,7 +296,7 @@ TEST_F(ExtractRunTest, MissingVolumeIsNamedAndStopsTheRun) {
   } rows[] = {
       {"inside a member", {"set.part1.rar", "set.part2.rar", "set.part3.rar"}, "set.part3.rar",
        {ExtractEnd::Failed, unrar::OpenError},
-       {"Can't find file D:\\set.part3.rar.\rProcess stopped...", "Volume open error"}, {"DATA/ZLAST.TXT"},
+       {"Can't find file D:\\set.part3.rar.\rProcess stopped...", kVolumeOpenError}, {"DATA/ZLAST.TXT"},
        {"DATA/MOVIE.BIN"}},
       {"between two members", {"members.part1.rar", "members.part2.rar", "members.part3.rar"}, "members.part2.rar",
        {ExtractEnd::VolumeMissing}, {"Can't find file D:\\members.part2.rar.\rProcess stopped..."},

@@ -26,21 +26,9 @@ namespace install_test {
 
 namespace fs = std::filesystem;
 using testing_support::DataDir;
+using testing_support::Damage;
 using testing_support::ReadFile;
-
-// Every entry under `root`: relative path -> contents, "<dir>" for folders.
-inline std::map<std::string, std::string> TreeOf(const fs::path& root) {
-  std::map<std::string, std::string> tree;
-  for (auto& entry : fs::recursive_directory_iterator(root)) {
-    std::string rel = fs::relative(entry.path(), root).string();
-    if (entry.is_directory()) {
-      tree[rel] = "<dir>";
-    } else {
-      tree[rel] = ReadFile(entry.path());
-    }
-  }
-  return tree;
-}
+using testing_support::TreeOf;
 
 // What `unrar x` makes of the archive, unpacked into a fresh folder under `scratch`.
 inline fs::path UnrarReference(const fs::path& archive, const fs::path& scratch) {
@@ -88,15 +76,6 @@ protected:
   }
   fs::path Copy(std::initializer_list<const char*> names) { return CopyFrom("rar", names); }
   fs::path CopySet() { return Copy({"set.part1.rar", "set.part2.rar", "set.part3.rar"}); }
-  // Flips one byte of a copied archive at `offset` from the first occurrence of `marker`.
-  void Damage(const fs::path& archive, const std::string& marker, std::ptrdiff_t offset) {
-    std::string bytes = ReadFile(archive);
-    std::size_t at = bytes.find(marker);
-    ASSERT_NE(at, std::string::npos) << marker;
-    bytes[at + offset] = static_cast<char>(bytes[at + offset] ^ 0x55);
-    std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
-  }
-
   testing_support::TempPrefix prefix;
   testing_support::TempDir scratch;
   testing_support::ScriptedMessageBoxes boxes;

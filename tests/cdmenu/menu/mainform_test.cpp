@@ -141,7 +141,7 @@ TEST_F(MenuTest, TextsShowInAWindowOfTheirOwnWhereNothingCanShowThem) {
   fs::create_directories(bin);
   ScopedEnv path("PATH", bin.string());
   auto windows = [&] { return f.findChildren<QWidget*>("TextWindow", Qt::FindDirectChildrenOnly); };
-  auto text = [](QWidget* window) { return window->findChild<QPlainTextEdit*>("Text")->toPlainText(); };
+  auto text = [](QWidget* window) { return Child<QPlainTextEdit>(window, "Text").toPlainText(); };
 
   QTest::mouseClick(Button("NfoButton"), Qt::LeftButton);
   ASSERT_EQ(windows().size(), 1);
@@ -149,7 +149,7 @@ TEST_F(MenuTest, TextsShowInAWindowOfTheirOwnWhereNothingCanShowThem) {
   EXPECT_EQ(nfo->windowTitle(), "DURMASK.NFO");
   EXPECT_TRUE(nfo->isVisible());
   EXPECT_EQ(text(nfo), QString::fromUtf8("R\u00e4ksm\u00f6rg\u00e5s\n\u00a9 1998"));
-  EXPECT_TRUE(nfo->findChild<QPlainTextEdit*>("Text")->isReadOnly());
+  EXPECT_TRUE(Child<QPlainTextEdit>(nfo, "Text").isReadOnly());
   QTest::mouseClick(Button("NfoButton"), Qt::LeftButton);
   EXPECT_EQ(windows().size(), 1) << "the same file's window comes to the front";
 
