@@ -6,7 +6,9 @@
 #                       (LIBDIR is lib/<multiarch triplet> where the system has one)
 #       bin/            make-disc-image, the disc maker, with in share/cdmenu/ what it
 #                       needs: make-disc-bundle, the bundle's host list, autorun.sh,
-#                       elf.sh, the new disc's folder and the programs' source archive
+#                       elf.sh and command-line.sh (the shell the two scripts share
+#                       with the source tree's), the new disc's folder and the
+#                       programs' source archive
 #       share/          the desktop entry, cdmenu's icons, a man page per program,
 #                       the AppStream metadata (metainfo/), the licence
 #                       (doc/cdmenu/copyright) and the changelog
@@ -28,7 +30,7 @@ install(PROGRAMS ${CMAKE_SOURCE_DIR}/scripts/make-disc-image DESTINATION ${CMAKE
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/scripts/make-disc-bundle ${CMAKE_SOURCE_DIR}/packaging/disc/autorun.sh
         DESTINATION ${disc_tools})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/disc/host-libraries ${CMAKE_SOURCE_DIR}/scripts/lib/elf.sh
-        DESTINATION ${disc_tools})
+        ${CMAKE_SOURCE_DIR}/scripts/lib/command-line.sh DESTINATION ${disc_tools})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/packaging/disc/new-disc DESTINATION ${disc_tools} USE_SOURCE_PERMISSIONS)
 install(FILES ${CDMENU_SOURCE_ARCHIVE} DESTINATION ${disc_tools}/source)
 # What lintian says of the disc tools and why it does not hold for them.

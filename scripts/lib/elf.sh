@@ -10,10 +10,8 @@ version_needs() {
     needs && /Name:/ { for (i = 1; i < NF; i++) if ($i == "Name:") print $(i + 1) }' | sort -u
 }
 
-# highest_version PREFIX FILE...: the highest PREFIX_x.y version any FILE needs (the
-# number alone), or nothing.
+# highest_version PREFIX: of the versions on standard input (version_needs's lines,
+# of one file or several), the highest PREFIX_x.y (the number alone), or nothing.
 highest_version() {
-  local prefix=$1 file
-  shift
-  for file in "$@"; do version_needs "$file"; done | sed -n "s/^${prefix}_\([0-9.]*\)\$/\1/p" | sort -uV | tail -1
+  sed -n "s/^${1}_\([0-9.]*\)\$/\1/p" | sort -uV | tail -1
 }

@@ -11,28 +11,28 @@
 # and defines
 #   recipe_PIECE SRC OUT   builds the unpacked source SRC and installs it into OUT
 #   stamp_inputs PIECE     prints what else the piece's stamp covers (a compiler, a root)
-#   patch_dirs PACKAGE     prints the folders whose files patch PACKAGE's source
-#                          (scripts/patches/PACKAGE/, one home for both systems)
 #
-# A patch folder's files are taken by the builds their first line names ("Builds:
-# linux windows", or "// Builds: windows" in a C++ file); the lines after it say why.
-# Of the files a build takes, every *.patch is applied in name order, the others are
-# added by the recipe that names them, and every one counts in the stamp.
+# The files that patch PACKAGE's source are in scripts/patches/PACKAGE/ (beside this
+# file's folder), one home for both systems. A patch folder's files are taken by the
+# builds their first line names ("Builds: linux windows", or "// Builds: windows" in a
+# C++ file); the lines after it say why. Of the files a build takes, every *.patch is
+# applied in name order, the others are added by the recipe that names them, and
+# every one counts in the stamp.
 
 log() { echo "$pieces_name: $*" >&2; }
+
+pieces_patches=$(cd "$(dirname "${BASH_SOURCE[0]}")/../patches" && pwd)
 
 # The version of a Debian source package, as apt would fetch it today.
 source_version() {
   apt-cache showsrc --only-source "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -1
 }
 
-# patch_files PACKAGE: the files of PACKAGE's patch folders that this build takes.
+# patch_files PACKAGE: the files of PACKAGE's patch folder that this build takes.
 patch_files() {
-  local dir file
-  for dir in $(patch_dirs "$1"); do
-    for file in $(find "$dir" -type f 2>/dev/null | LC_ALL=C sort); do
-      head -1 "$file" | grep -qE "^(// |# )?Builds:( [a-z]+)* $pieces_build( |\$)" && echo "$file"
-    done
+  local file
+  for file in $(find "$pieces_patches/$1" -type f 2>/dev/null | LC_ALL=C sort); do
+    head -1 "$file" | grep -qE "^(// |# )?Builds:( [a-z]+)* $pieces_build( |\$)" && echo "$file"
   done
   return 0
 }
@@ -61,6 +61,12 @@ prefix_of() {
   [ -n "$version" ] || { log "apt knows no source package $package (run scripts/setup-deps)"; exit 1; }
   version=${version#*:}
   echo "$pieces_cache/$piece-${version%%[-+]*}-$(stamp_of "$piece" "$package")"
+}
+
+# pieces_ready PIECE...: true when every one of the pieces is built.
+pieces_ready() {
+  local piece
+  for piece; do [ -f "$(prefix_of "$piece")/.complete" ] || return 1; done
 }
 
 # Unpacks the source package into a fresh folder and applies the patches.

@@ -60,6 +60,7 @@ check_tree() {
   local root=$1 file size program dynamic entry entries
   local expected=(bin/cdmenu bin/dxcheck bin/disccheck bin/make-disc-image share/applications/cdmenu.desktop
     share/cdmenu/make-disc-bundle share/cdmenu/host-libraries share/cdmenu/autorun.sh share/cdmenu/elf.sh
+    share/cdmenu/command-line.sh
     share/cdmenu/new-disc/Install.Ini
     share/cdmenu/new-disc/Data/Durmask.exe share/metainfo/org.example.cdmenu.metainfo.xml)
   for size in 16 22 24 32 48 64 128 256; do expected+=("share/icons/hicolor/${size}x$size/apps/cdmenu.png"); done

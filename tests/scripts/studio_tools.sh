@@ -84,11 +84,12 @@ sed -i 's/^Rar=.*$/Rar=/' "$ini"
 expect 1 "Install.Ini names no archive" image_tool --archive-from "$game" "$work/disc"
 
 # The source archive of a tree: a git checkout with local changes, then the same
-# tree as no git checkout. The tree is a copy of make-source-archive in a tree of
-# its own.
+# tree as no git checkout. The tree is a copy of make-source-archive, with the shell
+# it sources, in a tree of its own.
 tree=$work/tree
-mkdir -p "$tree/scripts" "$tree/src" "$tree/build/obj" "$tree/mybuild"
+mkdir -p "$tree/scripts/lib" "$tree/src" "$tree/build/obj" "$tree/mybuild"
 cp "$scripts/make-source-archive" "$tree/scripts/"
+cp "$scripts/lib/command-line.sh" "$tree/scripts/lib/"
 printf 'project(cdmenu VERSION 9.8.7 LANGUAGES CXX)\n' > "$tree/CMakeLists.txt"
 printf 'build/\n*.log\n' > "$tree/.gitignore"
 echo one > "$tree/src/one.cpp"
@@ -103,7 +104,7 @@ echo built > "$tree/build/obj/x.o"
 echo built > "$tree/mybuild/y.o"
 listing() { tar -tJf "$1" | grep -v '/$' | sort | tr '\n' ' '; }
 "$tree/scripts/make-source-archive" --exclude "$tree/mybuild" "$work/src/cdmenu_9_8_7.txz"
-want="cdmenu-9.8.7/.gitignore cdmenu-9.8.7/BUILT-FROM.txt cdmenu-9.8.7/CMakeLists.txt cdmenu-9.8.7/scripts/make-source-archive cdmenu-9.8.7/src/one.cpp cdmenu-9.8.7/src/three.cpp "
+want="cdmenu-9.8.7/.gitignore cdmenu-9.8.7/BUILT-FROM.txt cdmenu-9.8.7/CMakeLists.txt cdmenu-9.8.7/scripts/lib/command-line.sh cdmenu-9.8.7/scripts/make-source-archive cdmenu-9.8.7/src/one.cpp cdmenu-9.8.7/src/three.cpp "
 [ "$(listing "$work/src/cdmenu_9_8_7.txz")" = "$want" ] || fail "the git tree's archive holds $(listing "$work/src/cdmenu_9_8_7.txz")"
 [ "$(tar -xJOf "$work/src/cdmenu_9_8_7.txz" cdmenu-9.8.7/src/one.cpp)" = "$(printf 'one\nedited')" ] ||
   fail "the archive does not hold the changed file as changed"
@@ -125,7 +126,7 @@ cmp -s "$work/first.txz" "$work/src/cdmenu_9_8_7.txz" && fail "a changed file le
 # No git checkout: every file but the build folders.
 rm -rf "$tree/.git"
 "$tree/scripts/make-source-archive" --exclude "$tree/mybuild" "$work/plain.txz"
-want="cdmenu-9.8.7/.gitignore cdmenu-9.8.7/BUILT-FROM.txt cdmenu-9.8.7/CMakeLists.txt cdmenu-9.8.7/run.log cdmenu-9.8.7/scripts/make-source-archive cdmenu-9.8.7/src/one.cpp cdmenu-9.8.7/src/three.cpp "
+want="cdmenu-9.8.7/.gitignore cdmenu-9.8.7/BUILT-FROM.txt cdmenu-9.8.7/CMakeLists.txt cdmenu-9.8.7/run.log cdmenu-9.8.7/scripts/lib/command-line.sh cdmenu-9.8.7/scripts/make-source-archive cdmenu-9.8.7/src/one.cpp cdmenu-9.8.7/src/three.cpp "
 [ "$(listing "$work/plain.txz")" = "$want" ] || fail "the plain tree's archive holds $(listing "$work/plain.txz")"
 tar -xJOf "$work/plain.txz" cdmenu-9.8.7/BUILT-FROM.txt | grep -q 'A tree that no git commit names' ||
   fail "BUILT-FROM.txt of a plain tree: $(tar -xJOf "$work/plain.txz" cdmenu-9.8.7/BUILT-FROM.txt)"
