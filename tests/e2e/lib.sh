@@ -117,11 +117,15 @@ make_prefix() {
   export WINEPREFIX="$prefix"
 }
 
-# Starts the cdmenu in folder $1 on a fresh 800x600 display and waits for its window.
-# Sets pid (the program), win (its window) and wx, wy (the window's corner).
+# start_cdmenu FOLDER [VAR=VALUE...]: starts the cdmenu in FOLDER, with the
+# variables given in its environment, and waits for its window; on the test's
+# display, or on a fresh 800x600 one when none runs yet. Sets pid (the program),
+# win (its window) and wx, wy (the window's corner).
 start_cdmenu() {
-  start_x 800x600
-  ( cd "$e2e_work" && exec "$1/cdmenu" ) > "$e2e_work/cdmenu.log" 2>&1 &
+  local folder=$1
+  shift
+  [ -n "$e2e_xvfb_pid" ] || start_x 800x600
+  ( cd "$e2e_work" && exec env "$@" "$folder/cdmenu" ) > "$e2e_work/cdmenu.log" 2>&1 &
   pid=$!
   on_exit "kill $pid 2>/dev/null"
   win=$(wait_window MainForm)
