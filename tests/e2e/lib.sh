@@ -177,14 +177,19 @@ press_ok_and_answer_box() {
 
 # Waits up to $1 seconds (60 by default) for the box that ends an install run,
 # answers it with Enter, and waits until it has gone.
-answer_install_box() {
-  local box mx my
-  box=$(wait_window Install "${1:-60}")
-  read -r mx my < <(window_origin "$box")
+answer_install_box() { answer_box Install "${1:-60}" "the box that ends the run is still up"; }
+
+# answer_box NAME [SECS] [WHY]: waits up to SECS seconds (60 by default) for the
+# box named NAME, answers it with Enter, and waits until it has gone, else fails
+# with WHY (see wait_gone).
+answer_box() {
+  local box bx by
+  box=$(wait_window "$1" "${2:-60}")
+  read -r bx by < <(window_origin "$box")
   # The pointer over the box gives it the keys.
-  xdotool mousemove $((mx + 20)) $((my + 20))
+  xdotool mousemove $((bx + 20)) $((by + 20))
   xdotool key Return
-  wait_gone Install "the box that ends the run is still up"
+  wait_gone "$1" "${3:-}"
 }
 
 # wait_gone NAME [WHY]: waits up to 10 seconds until no visible window is named
@@ -198,6 +203,9 @@ wait_gone() {
   done
   fail "${2:-the window \"$1\" is still up}"
 }
+
+# Whether a window is mapped and visible now.
+is_visible() { xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1; }
 
 # mount_disc_drive FOLDER MOUNTPOINT [OPTION]...: serves FOLDER read-only at
 # MOUNTPOINT as an optical drive reads it (tests/tools/disc-drive, whose --help

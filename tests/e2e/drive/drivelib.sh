@@ -7,8 +7,6 @@ src=$e2e_work/src d=$e2e_work/d c=$e2e_work/c
 # Milliseconds of a monotonic clock.
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-is_visible() { xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1; }
-
 # make_drive_disc FOLDER [RAR-ARGS...]: FOLDER as a disc with the install tests'
 # Install.Ini and GAME.RAR made by `rar a` with RAR-ARGS from the folder
 # $e2e_work/content (which the caller fills).
@@ -56,16 +54,6 @@ install_until_progress() {
   xdotool mousemove $((dx + 200)) $((dy + 104)) click 1
   prog=$(wait_window Processing 60)
   read -r px py < <(window_origin "$prog")
-}
-
-# Answers the box named $1 that comes within $2 seconds (60 by default) with Enter.
-answer_box() {
-  local box bx by
-  box=$(wait_window "$1" "${2:-60}")
-  read -r bx by < <(window_origin "$box")
-  xdotool mousemove $((bx + 20)) $((by + 20))
-  xdotool key Return
-  wait_gone "$1"
 }
 
 # Clicks Quit and waits for the program to end.

@@ -23,6 +23,3 @@ start_cdmenu_under_openbox() {
   win=$(wait_window MainForm)
   read -r wx wy < <(window_origin "$win")
 }
-
-# Whether a window is mapped and visible now.
-is_visible() { xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1; }
