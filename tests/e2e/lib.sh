@@ -92,6 +92,9 @@ wait_pixel() {
   done
 }
 
+# The median of the numbers on standard input, one a line.
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
 # Waits for process $1 to end, for at most $2 seconds (default 10).
 wait_exit() {
   local deadline=$((SECONDS + ${2:-10}))

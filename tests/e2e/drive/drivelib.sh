@@ -71,9 +71,6 @@ ms_until_gone() {
   echo $(($(now_ms) - $2))
 }
 
-# The median of its arguments (integers).
-median() { printf '%s\n' "$@" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
-
 # "r,g,b" of the screen pixel at x=$1 y=$2.
 pixel() { import -window root -crop "1x1+$1+$2" -depth 8 rgb:- | od -An -tu1 | awk '{print $1 "," $2 "," $3}'; }
 

@@ -45,7 +45,7 @@ for round in 1 2 3; do
   echo "round $round: Cancel hid the dialog after ${latencies[-1]} ms"
 done
 kill -0 "$pid" || fail "cdmenu ended"
-m=$(median "${latencies[@]}")
+m=$(printf '%s\n' "${latencies[@]}" | median)
 [ "$repaint" -le 300 ] || fail "the dialog took $repaint ms to repaint (more than 300 ms)"
 [ "$m" -le 300 ] || fail "Cancel took a median of $m ms (more than 300 ms)"
 echo "e2e slow disc: the dialog repaints in $repaint ms; Cancel hides it in a median of $m ms (${latencies[*]})"
