@@ -74,12 +74,10 @@ window_origin() {
 # Saves a screenshot of the whole screen as PNG at $1.
 screenshot() { import -window root "png:$1"; }
 
-# Prints "r,g,b" of the screen pixel at x=$1 y=$2 (takes a fresh screenshot).
-pixel_at() {
-  local shot="$e2e_work/pixel.png"
-  screenshot "$shot"
-  convert "$shot" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
-}
+# Prints "r,g,b" of the screen pixel at x=$1 y=$2 as the screen shows it now: the
+# pixel's bytes alone, without a screenshot written and read back, fast enough to
+# time a repaint with.
+pixel_at() { import -window root -crop "1x1+$1+$2" -depth 8 rgb:- | od -An -tu1 | awk '{print $1 "," $2 "," $3}'; }
 
 # Waits until the pixel at x=$1 y=$2 is $3 ("r,g,b"), for at most $4 seconds (default 10).
 wait_pixel() {

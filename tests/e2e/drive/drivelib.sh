@@ -71,8 +71,5 @@ ms_until_gone() {
   echo $(($(now_ms) - $2))
 }
 
-# "r,g,b" of the screen pixel at x=$1 y=$2.
-pixel() { import -window root -crop "1x1+$1+$2" -depth 8 rgb:- | od -An -tu1 | awk '{print $1 "," $2 "," $3}'; }
-
 # Reads of byte ranges of $2 in the drive's log $1 that ended, one "OFFSET SIZE" a line.
 drive_reads() { awk -v f="$2" '$2 == "read" && $3 == f && $6 == "=" {print $4, $5}' "$1"; }

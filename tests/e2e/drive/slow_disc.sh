@@ -22,15 +22,15 @@ for round in 1 2 3; do
     # A window over the dialog's top right corner, then gone: the dialog paints
     # the uncovered part again.
     x=$((px + 200)) y=$((py + 5))
-    before=$(pixel "$x" "$y")
+    before=$(pixel_at "$x" "$y")
     xmessage -geometry "80x40+$((px + 170))+$py" -bg black cover > /dev/null 2>&1 &
     cover=$!
     on_exit "kill $cover 2>/dev/null"
-    for _ in $(seq 100); do [ "$(pixel "$x" "$y")" != "$before" ] && break; sleep 0.05; done
-    [ "$(pixel "$x" "$y")" != "$before" ] || fail "the cover did not show"
+    for _ in $(seq 100); do [ "$(pixel_at "$x" "$y")" != "$before" ] && break; sleep 0.05; done
+    [ "$(pixel_at "$x" "$y")" != "$before" ] || fail "the cover did not show"
     start=$(now_ms)
     kill $cover
-    until [ "$(pixel "$x" "$y")" = "$before" ]; do
+    until [ "$(pixel_at "$x" "$y")" = "$before" ]; do
       [ $(($(now_ms) - start)) -gt 30000 ] && fail "the dialog did not repaint within 30 s"
     done
     repaint=$(($(now_ms) - start))
