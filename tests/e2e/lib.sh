@@ -162,9 +162,14 @@ INI
 }
 
 # Clicks the menu's Install at $1,$2 (in the window) and waits for the directory
-# dialog. Sets dlg (its window) and dx, dy (its corner).
+# dialog, as wait_directory_dialog does.
 open_directory_dialog() {
   xdotool mousemove $((wx + $1)) $((wy + $2)) click 1
+  wait_directory_dialog
+}
+
+# Waits for the directory dialog. Sets dlg (its window) and dx, dy (its corner).
+wait_directory_dialog() {
   dlg=$(wait_window "Choose Directory")
   read -r dx dy < <(window_origin "$dlg")
 }

@@ -49,8 +49,7 @@ install_until_progress() {
     xdotool mousemove $((wx + 250)) $((wy + 50)) click 1
     sleep 0.5
   done
-  dlg=$(wait_window "Choose Directory")
-  read -r dx dy < <(window_origin "$dlg")
+  wait_directory_dialog
   xdotool mousemove $((dx + 200)) $((dy + 104)) click 1
   prog=$(wait_window Processing 60)
   read -r px py < <(window_origin "$prog")
