@@ -4,6 +4,31 @@
 
 src=$e2e_work/src d=$e2e_work/d c=$e2e_work/c
 
+# mount_disc_drive FOLDER MOUNTPOINT [OPTION]...: serves FOLDER read-only at
+# MOUNTPOINT as an optical drive reads it (tests/tools/disc-drive, whose --help
+# gives the options) until the test ends. Every call is logged to $drive_log.
+# Skips the test (status 77) where FUSE cannot mount.
+drive_log=$e2e_work/drive.log
+mount_disc_drive() {
+  local folder=$1 mountpoint=$2 pid
+  shift 2
+  mkdir -p "$mountpoint"
+  rm -f "$e2e_work/drive.ready"
+  "$CDMENU_SOURCE_DIR/tests/tools/disc-drive" --log "$drive_log" --ready "$e2e_work/drive.ready" "$@" \
+    "$folder" "$mountpoint" 2>> "$e2e_work/drive.err" &
+  pid=$!
+  disown $pid
+  # A call that waits for ever keeps the drive from ending on its own.
+  on_exit "fusermount -u -z '$mountpoint' 2>/dev/null; kill -KILL $pid 2>/dev/null"
+  for _ in $(seq 100); do
+    [ -s "$e2e_work/drive.ready" ] && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "SKIPPED: FUSE cannot mount here: $(tr '\n' ' ' < "$e2e_work/drive.err")"
+  exit 77
+}
+
 # Milliseconds of a monotonic clock.
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
