@@ -1,5 +1,6 @@
 # What the start benchmarks share: the time from starting a program to its menu
-# window on the screen, and medians. Source it after tests/e2e/lib.sh, with DISPLAY set.
+# window on the screen (lib.sh's median gives their medians). Source it after
+# tests/e2e/lib.sh, with DISPLAY set.
 # shellcheck shell=bash
 
 # Milliseconds from the start of the command to its menu window on the screen; the
@@ -19,5 +20,3 @@ time_to_window() {
   while xdotool search --onlyvisible --name '^MainForm$' > /dev/null 2>&1; do sleep 0.01; done
   echo "$elapsed"
 }
-# The median of the numbers on standard input, one a line.
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

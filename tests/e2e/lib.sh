@@ -74,12 +74,10 @@ window_origin() {
 # Saves a screenshot of the whole screen as PNG at $1.
 screenshot() { import -window root "png:$1"; }
 
-# Prints "r,g,b" of the screen pixel at x=$1 y=$2 (takes a fresh screenshot).
-pixel_at() {
-  local shot="$e2e_work/pixel.png"
-  screenshot "$shot"
-  convert "$shot" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
-}
+# Prints "r,g,b" of the screen pixel at x=$1 y=$2 as the screen shows it now: the
+# pixel's bytes alone, without a screenshot written and read back, fast enough to
+# time a repaint with.
+pixel_at() { import -window root -crop "1x1+$1+$2" -depth 8 rgb:- | od -An -tu1 | awk '{print $1 "," $2 "," $3}'; }
 
 # Waits until the pixel at x=$1 y=$2 is $3 ("r,g,b"), for at most $4 seconds (default 10).
 wait_pixel() {
@@ -91,6 +89,9 @@ wait_pixel() {
     sleep 0.2
   done
 }
+
+# The median of the numbers on standard input, one a line.
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # Waits for process $1 to end, for at most $2 seconds (default 10).
 wait_exit() {
@@ -117,11 +118,15 @@ make_prefix() {
   export WINEPREFIX="$prefix"
 }
 
-# Starts the cdmenu in folder $1 on a fresh 800x600 display and waits for its window.
-# Sets pid (the program), win (its window) and wx, wy (the window's corner).
+# start_cdmenu FOLDER [VAR=VALUE...]: starts the cdmenu in FOLDER, with the
+# variables given in its environment, and waits for its window; on the test's
+# display, or on a fresh 800x600 one when none runs yet. Sets pid (the program),
+# win (its window) and wx, wy (the window's corner).
 start_cdmenu() {
-  start_x 800x600
-  ( cd "$e2e_work" && exec "$1/cdmenu" ) > "$e2e_work/cdmenu.log" 2>&1 &
+  local folder=$1
+  shift
+  [ -n "$e2e_xvfb_pid" ] || start_x 800x600
+  ( cd "$e2e_work" && exec env "$@" "$folder/cdmenu" ) > "$e2e_work/cdmenu.log" 2>&1 &
   pid=$!
   on_exit "kill $pid 2>/dev/null"
   win=$(wait_window MainForm)
@@ -157,9 +162,14 @@ INI
 }
 
 # Clicks the menu's Install at $1,$2 (in the window) and waits for the directory
-# dialog. Sets dlg (its window) and dx, dy (its corner).
+# dialog, as wait_directory_dialog does.
 open_directory_dialog() {
   xdotool mousemove $((wx + $1)) $((wy + $2)) click 1
+  wait_directory_dialog
+}
+
+# Waits for the directory dialog. Sets dlg (its window) and dx, dy (its corner).
+wait_directory_dialog() {
   dlg=$(wait_window "Choose Directory")
   read -r dx dy < <(window_origin "$dlg")
 }
@@ -173,14 +183,19 @@ press_ok_and_answer_box() {
 
 # Waits up to $1 seconds (60 by default) for the box that ends an install run,
 # answers it with Enter, and waits until it has gone.
-answer_install_box() {
-  local box mx my
-  box=$(wait_window Install "${1:-60}")
-  read -r mx my < <(window_origin "$box")
+answer_install_box() { answer_box Install "${1:-60}" "the box that ends the run is still up"; }
+
+# answer_box NAME [SECS] [WHY]: waits up to SECS seconds (60 by default) for the
+# box named NAME, answers it with Enter, and waits until it has gone, else fails
+# with WHY (see wait_gone).
+answer_box() {
+  local box bx by
+  box=$(wait_window "$1" "${2:-60}")
+  read -r bx by < <(window_origin "$box")
   # The pointer over the box gives it the keys.
-  xdotool mousemove $((mx + 20)) $((my + 20))
+  xdotool mousemove $((bx + 20)) $((by + 20))
   xdotool key Return
-  wait_gone Install "the box that ends the run is still up"
+  wait_gone "$1" "${3:-}"
 }
 
 # wait_gone NAME [WHY]: waits up to 10 seconds until no visible window is named
@@ -195,27 +210,5 @@ wait_gone() {
   fail "${2:-the window \"$1\" is still up}"
 }
 
-# mount_disc_drive FOLDER MOUNTPOINT [OPTION]...: serves FOLDER read-only at
-# MOUNTPOINT as an optical drive reads it (tests/tools/disc-drive, whose --help
-# gives the options) until the test ends. Every call is logged to $drive_log.
-# Skips the test (status 77) where FUSE cannot mount.
-drive_log=$e2e_work/drive.log
-mount_disc_drive() {
-  local folder=$1 mountpoint=$2 pid
-  shift 2
-  mkdir -p "$mountpoint"
-  rm -f "$e2e_work/drive.ready"
-  "$CDMENU_SOURCE_DIR/tests/tools/disc-drive" --log "$drive_log" --ready "$e2e_work/drive.ready" "$@" \
-    "$folder" "$mountpoint" 2>> "$e2e_work/drive.err" &
-  pid=$!
-  disown $pid
-  # A call that waits for ever keeps the drive from ending on its own.
-  on_exit "fusermount -u -z '$mountpoint' 2>/dev/null; kill -KILL $pid 2>/dev/null"
-  for _ in $(seq 100); do
-    [ -s "$e2e_work/drive.ready" ] && return 0
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  echo "SKIPPED: FUSE cannot mount here: $(tr '\n' ' ' < "$e2e_work/drive.err")"
-  exit 77
-}
+# Whether a window is mapped and visible now.
+is_visible() { xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1; }

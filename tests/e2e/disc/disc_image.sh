@@ -26,7 +26,7 @@ executable() {
 check_binaries() {
   local file entry entries dynamic
   while IFS= read -r -d '' file; do
-    [ "$(head -c 4 "$file" | od -An -c | tr -d ' ')" = '177ELF' ] || continue
+    is_elf "$file" || continue
     dynamic=$(readelf -d "$file")
     # An empty entry is the current folder to the loader.
     IFS=: read -r -a entries < <(sed -n 's/.*(\(RUNPATH\|RPATH\)).*\[\(.*\)\]$/\2:/p' <<< "$dynamic") || true

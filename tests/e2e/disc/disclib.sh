@@ -9,6 +9,9 @@ skip() {
   exit 77
 }
 
+# Whether file $1 is an ELF file (by its first four bytes).
+is_elf() { [ "$(head -c 4 "$1" | od -An -c | tr -d ' ')" = '177ELF' ]; }
+
 # disc_setup: the release programs built (`release`), the sample game unpacked by
 # `unrar x` into $e2e_work/reference, and the sample picture's size. `bundle` is
 # the programs a disc carries: those scripts/build-disc-base built on Debian 11
@@ -150,7 +153,7 @@ check_autostart() {
   sh=$(disc_file "$disc" autorun.sh) || fail "$name: no autorun.sh"
   for menu in $(sed -n 's/^for menu in \(.*\); do$/\1/p' "$sh" | tr -d '"'); do
     file=$(disc_file "$disc" "${menu#\$disc/}") || continue
-    [ "$(head -c 4 "$file" | od -An -c | tr -d ' ')" = '177ELF' ] || fail "$name: autorun.sh starts ${file##*/}, not a program"
+    is_elf "$file" || fail "$name: autorun.sh starts ${file##*/}, not a program"
     found=1
   done
   [ $found -eq 1 ] || fail "$name: autorun.sh names no cdmenu that is on the disc"
@@ -203,7 +206,7 @@ check_loaded_libraries() {
   local -a patterns
   mapfile -t patterns < <(sed -e 's/#.*//' "$hostlist" | awk 'NF { print $1 }')
   while read -r file; do
-    [ -f "$file" ] && [ "$(head -c 4 "$file" | od -An -c | tr -d ' ')" = '177ELF' ] || continue
+    [ -f "$file" ] && is_elf "$file" || continue
     if [[ "$file" == "$disc"/* ]]; then
       from_disc=$((from_disc + 1))
       continue
@@ -249,7 +252,7 @@ check_floor() {
   local -a above=()
   . "$CDMENU_SOURCE_DIR/scripts/lib/elf.sh"
   while IFS= read -r -d '' file; do
-    [ "$(head -c 4 "$file" | od -An -c | tr -d ' ')" = '177ELF' ] || continue
+    is_elf "$file" || continue
     while read -r version; do
       prefix=${version%%_*}
       limit=${floor[$prefix]:-}

@@ -31,7 +31,7 @@ grep -q 'find every library they load' "$e2e_work/image.txt" || fail "the image'
 
 mount_image "$image" "$e2e_work/mnt"
 mnt=$e2e_work/mnt
-if [ "$how" = kernel ]; then on_exit "umount '$mnt'"; else on_exit "fusermount -u '$mnt'"; fi
+on_exit "unmount_disc '$mnt' $how"
 # What Install must put on the player's disk: the image's archive as unrar x unpacks it.
 rm -rf "$e2e_work/reference" && mkdir "$e2e_work/reference"
 unrar x -idq -y "$mnt/GAME.RAR" "$e2e_work/reference/" > /dev/null

@@ -70,9 +70,7 @@ is_visible Install && fail "the cut archive was reported as installed"
 
 # The tray opens: the archive is not to be found, and the menu still quits.
 touch "$e2e_work/tray"
-xdotool mousemove $((wx + 250)) $((wy + 50)) click 1
-dlg=$(wait_window "Choose Directory")
-read -r dx dy < <(window_origin "$dlg")
+open_directory_dialog 250 50
 xdotool mousemove $((dx + 200)) $((dy + 104)) click 1
 answer_box Error  # "Can't find file to extract."
 quit_menu

@@ -4,10 +4,33 @@
 
 src=$e2e_work/src d=$e2e_work/d c=$e2e_work/c
 
+# mount_disc_drive FOLDER MOUNTPOINT [OPTION]...: serves FOLDER read-only at
+# MOUNTPOINT as an optical drive reads it (tests/tools/disc-drive, whose --help
+# gives the options) until the test ends. Every call is logged to $drive_log.
+# Skips the test (status 77) where FUSE cannot mount.
+drive_log=$e2e_work/drive.log
+mount_disc_drive() {
+  local folder=$1 mountpoint=$2 pid
+  shift 2
+  mkdir -p "$mountpoint"
+  rm -f "$e2e_work/drive.ready"
+  "$CDMENU_SOURCE_DIR/tests/tools/disc-drive" --log "$drive_log" --ready "$e2e_work/drive.ready" "$@" \
+    "$folder" "$mountpoint" 2>> "$e2e_work/drive.err" &
+  pid=$!
+  disown $pid
+  # A call that waits for ever keeps the drive from ending on its own.
+  on_exit "fusermount -u -z '$mountpoint' 2>/dev/null; kill -KILL $pid 2>/dev/null"
+  for _ in $(seq 100); do
+    [ -s "$e2e_work/drive.ready" ] && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "SKIPPED: FUSE cannot mount here: $(tr '\n' ' ' < "$e2e_work/drive.err")"
+  exit 77
+}
+
 # Milliseconds of a monotonic clock.
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-is_visible() { xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1; }
 
 # make_drive_disc FOLDER [RAR-ARGS...]: FOLDER as a disc with the install tests'
 # Install.Ini and GAME.RAR made by `rar a` with RAR-ARGS from the folder
@@ -51,21 +74,10 @@ install_until_progress() {
     xdotool mousemove $((wx + 250)) $((wy + 50)) click 1
     sleep 0.5
   done
-  dlg=$(wait_window "Choose Directory")
-  read -r dx dy < <(window_origin "$dlg")
+  wait_directory_dialog
   xdotool mousemove $((dx + 200)) $((dy + 104)) click 1
   prog=$(wait_window Processing 60)
   read -r px py < <(window_origin "$prog")
-}
-
-# Answers the box named $1 that comes within $2 seconds (60 by default) with Enter.
-answer_box() {
-  local box bx by
-  box=$(wait_window "$1" "${2:-60}")
-  read -r bx by < <(window_origin "$box")
-  xdotool mousemove $((bx + 20)) $((by + 20))
-  xdotool key Return
-  wait_gone "$1"
 }
 
 # Clicks Quit and waits for the program to end.
@@ -82,12 +94,6 @@ ms_until_gone() {
   done
   echo $(($(now_ms) - $2))
 }
-
-# The median of its arguments (integers).
-median() { printf '%s\n' "$@" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
-
-# "r,g,b" of the screen pixel at x=$1 y=$2.
-pixel() { import -window root -crop "1x1+$1+$2" -depth 8 rgb:- | od -An -tu1 | awk '{print $1 "," $2 "," $3}'; }
 
 # Reads of byte ranges of $2 in the drive's log $1 that ended, one "OFFSET SIZE" a line.
 drive_reads() { awk -v f="$2" '$2 == "read" && $3 == f && $6 == "=" {print $4, $5}' "$1"; }

@@ -22,15 +22,15 @@ for round in 1 2 3; do
     # A window over the dialog's top right corner, then gone: the dialog paints
     # the uncovered part again.
     x=$((px + 200)) y=$((py + 5))
-    before=$(pixel "$x" "$y")
+    before=$(pixel_at "$x" "$y")
     xmessage -geometry "80x40+$((px + 170))+$py" -bg black cover > /dev/null 2>&1 &
     cover=$!
     on_exit "kill $cover 2>/dev/null"
-    for _ in $(seq 100); do [ "$(pixel "$x" "$y")" != "$before" ] && break; sleep 0.05; done
-    [ "$(pixel "$x" "$y")" != "$before" ] || fail "the cover did not show"
+    for _ in $(seq 100); do [ "$(pixel_at "$x" "$y")" != "$before" ] && break; sleep 0.05; done
+    [ "$(pixel_at "$x" "$y")" != "$before" ] || fail "the cover did not show"
     start=$(now_ms)
     kill $cover
-    until [ "$(pixel "$x" "$y")" = "$before" ]; do
+    until [ "$(pixel_at "$x" "$y")" = "$before" ]; do
       [ $(($(now_ms) - start)) -gt 30000 ] && fail "the dialog did not repaint within 30 s"
     done
     repaint=$(($(now_ms) - start))
@@ -45,7 +45,7 @@ for round in 1 2 3; do
   echo "round $round: Cancel hid the dialog after ${latencies[-1]} ms"
 done
 kill -0 "$pid" || fail "cdmenu ended"
-m=$(median "${latencies[@]}")
+m=$(printf '%s\n' "${latencies[@]}" | median)
 [ "$repaint" -le 300 ] || fail "the dialog took $repaint ms to repaint (more than 300 ms)"
 [ "$m" -le 300 ] || fail "Cancel took a median of $m ms (more than 300 ms)"
 echo "e2e slow disc: the dialog repaints in $repaint ms; Cancel hides it in a median of $m ms (${latencies[*]})"

@@ -49,8 +49,7 @@ files=$(printf '%s\n' "$calls" | awk '$3 ~ /^\/(FILE|GAME|Install)/' | wc -l)
 [ "$(listings /Data)" = 1 ] || fail "the folder was listed $(listings /Data) times"
 [ "$files" = 0 ] || fail "$files calls about the files the tree does not show"
 [ "$count" -le 40 ] || fail "$count calls for one expansion"
-xdotool mousemove $((wx + 250)) $((wy + 120)) click 1  # Quit
-wait_exit "$pid" 10
+quit_menu
 
 # Directory reads that never end.
 fusermount -u -z "$d"
@@ -64,6 +63,5 @@ waited=$(ms_until_gone "Choose Directory" "$start" 10)
 echo "with the listing hanging, Escape closed the dialog after $waited ms"
 [ "$waited" -le 3000 ] || fail "the dialog answered Escape after $waited ms"
 grep -q "readdir / stalls" "$drive_log" || fail "the listing did not reach the drive"
-xdotool mousemove $((wx + 250)) $((wy + 120)) click 1  # Quit
-wait_exit "$pid" 10
+quit_menu
 echo "e2e tree on a disc: $count calls to expand D:; a listing that hangs gives up in $waited ms and Quit ends the program"

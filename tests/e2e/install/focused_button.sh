@@ -17,9 +17,7 @@ start_cdmenu "$disc"
 # Opens the directory dialog and puts the pointer on its label at the top, so the
 # keys go to it; the path edit has the focus.
 open_dialog() {
-  xdotool mousemove $((wx + 250)) $((wy + 50)) click 1
-  dlg=$(wait_window "Choose Directory")
-  read -r dx dy < <(window_origin "$dlg")
+  open_directory_dialog 250 50
   xdotool mousemove $((dx + 30)) $((dy + 15))
   sleep 0.5
 }

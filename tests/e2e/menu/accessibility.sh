@@ -88,10 +88,7 @@ if [ -n "${CDMENU_PACKAGE_BUILD:-}" ]; then
   bundle="$e2e_work/bundle"
   "$CDMENU_SOURCE_DIR/scripts/make-disc-bundle" --programs "$CDMENU_PACKAGE_BUILD/bin" "$bundle" > /dev/null
   cp "$disc/Install.Ini" "$disc/GAME.RAR" "$bundle/"
-  ( cd "$e2e_work" && exec "$bundle/cdmenu" ) > "$e2e_work/bundle.log" 2>&1 &
-  pid=$!
-  on_exit "kill $pid 2>/dev/null"
-  wait_window MainForm > /dev/null
+  start_cdmenu "$bundle"
   expect_menu "the disc's menu"
   atspi press "$pid" "push button" Quit
   wait_exit "$pid" 10

@@ -25,9 +25,7 @@ Rar=GAME.RAR
 INI
 
 start_cdmenu_under_openbox "$disc"
-xdotool mousemove $((wx + 250)) $((wy + 50)) click 1
-dlg=$(wait_window "Choose Directory")
-read -r dx dy < <(window_origin "$dlg")
+open_directory_dialog 250 50
 xdotool mousemove $((dx + 120)) $((dy + 70)) click 1
 xdotool key Return  # OK on C:\
 

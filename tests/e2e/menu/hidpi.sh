@@ -59,12 +59,8 @@ run_config() {
   local label=$1 scale=$2 dpi=$3
   shift 3
   start_x 3840x2160 "$(printf 'Xft.dpi:\t%s' "$dpi")"
-  ( cd "$e2e_work" && exec env "$@" "$disc/cdmenu" ) > "$e2e_work/cdmenu.log" 2>&1 &
-  pid=$!
-  on_exit "kill $pid 2>/dev/null"
-  win=$(wait_window MainForm)
+  start_cdmenu "$disc" "$@"
   local w h
-  read -r wx wy < <(window_origin "$win")
   read -r w h < <(xdotool getwindowgeometry --shell "$win" | awk -F= '/^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print w, h}')
   check_size "$label: the menu" "$w" "$h" 509 479 "$scale"
   # The pointer away from the buttons, so that none is hovered.

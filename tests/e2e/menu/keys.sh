@@ -15,13 +15,10 @@ c="$e2e_work/c"
 mkdir -p "$e2e_work/reference"
 unrar x -idq -y "$CDMENU_SOURCE_DIR/samples/disc/GAME.RAR" "$e2e_work/reference/" > /dev/null
 
-# Starts the cdmenu on disc folder $1 (drive D:); sets pid, wx and wy.
+# Starts the cdmenu on disc folder $1 (drive D:), as start_cdmenu does.
 open_menu() {
   make_prefix "c:$c" "d:$1:cdrom"
-  ( cd "$e2e_work" && exec "$1/cdmenu" ) > "$e2e_work/cdmenu.log" 2>&1 &
-  pid=$!
-  on_exit "kill $pid 2>/dev/null"
-  read -r wx wy < <(window_origin "$(wait_window MainForm)")
+  start_cdmenu "$1"
 }
 
 differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }

@@ -13,16 +13,11 @@ start_openbox() {
   fail "openbox did not start"
 }
 
-# As start_cdmenu, under openbox.
+# As start_cdmenu, under openbox on a fresh 800x600 display.
 start_cdmenu_under_openbox() {
   start_x 800x600
   start_openbox
-  ( cd "$e2e_work" && exec "$1/cdmenu" ) > "$e2e_work/cdmenu.log" 2>&1 &
-  pid=$!
-  on_exit "kill $pid 2>/dev/null; kill -CONT $pid 2>/dev/null"
-  win=$(wait_window MainForm)
-  read -r wx wy < <(window_origin "$win")
+  start_cdmenu "$1"
+  # A menu the test stopped (kill -STOP) goes on at exit, and so ends.
+  on_exit "kill -CONT $pid 2>/dev/null"
 }
-
-# Whether a window is mapped and visible now.
-is_visible() { xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1; }

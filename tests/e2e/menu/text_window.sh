@@ -27,12 +27,7 @@ INI
 printf 'R\xe4ksm\xf6rg\xe5s\r\n\r\n####################\r\n####################\r\n' > "$disc/README.NFO"
 mkdir -p "$e2e_work/nothing"
 
-start_x 800x600
-( cd "$e2e_work" && PATH=$e2e_work/nothing exec "$disc/cdmenu" ) > "$e2e_work/cdmenu.log" 2>&1 &
-pid=$!
-on_exit "kill $pid 2>/dev/null"
-win=$(wait_window MainForm)
-read -r wx wy < <(window_origin "$win")
+start_cdmenu "$disc" PATH="$e2e_work/nothing"
 
 xdotool mousemove $((wx + 250)) $((wy + 50)) click 1
 text=$(wait_window README.NFO 15)
