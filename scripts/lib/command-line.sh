@@ -12,6 +12,10 @@
 #
 # A script with options of its own reads them itself, calling show_help and refuse.
 
+# The script's own file, where its help is read from: also once the script has
+# changed its folder.
+command_line_script=$(cd "$(dirname "$0")" && pwd)/${0##*/}
+
 show_help() {
   local line
   {
@@ -20,7 +24,7 @@ show_help() {
       line=${line#'#'}
       printf '%s\n' "${line#' '}"
     done
-  } < "$0"
+  } < "$command_line_script"
   exit 0
 }
 

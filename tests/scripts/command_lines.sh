@@ -80,13 +80,14 @@ for tool in bash python3 dirname sed nproc; do
 done
 snapshot() { find "$w" -printf '%y %m %s %T@ %p %l\n' | sort; }
 
-# run ROW ARG: runs the script with ARG, its outputs in logs/out and logs/err, its
-# status in $status; what it made, changed or removed is a failure of the row.
+# run ROW ARG [FOLDER]: runs the script with ARG from the copy's root (or its FOLDER),
+# its outputs in logs/out and logs/err, its status in $status; what it made, changed
+# or removed is a failure of the row.
 run() {
   local before after
   before=$(snapshot)
   status=0
-  (cd "$w/src" && exec timeout 60 env -i PATH="$w/bin" HOME="$w/home" TMPDIR="$w/tmp" LANG=C.UTF-8 \
+  (cd "$w/src/${3:-.}" && exec timeout 60 env -i PATH="$w/bin" HOME="$w/home" TMPDIR="$w/tmp" LANG=C.UTF-8 \
     CDMENU_CACHE="$w/cache" CDMENU_ROOTS="$w/roots" XDG_CACHE_HOME="$w/home/.cache" \
     CDMENU_WINDOWS_BUILD="$w/windows" CDMENU_WINEPREFIX="$w/wineprefix" "$1" "$2") \
     < /dev/null > "$work/logs/out" 2> "$work/logs/err" || status=$?
@@ -102,6 +103,12 @@ for script in "${scripts[@]}"; do
   [ $status -eq 0 ] || fail "$script --help exits $status"
   [ ! -s "$work/logs/err" ] || fail "$script --help writes to standard error: $(head -3 "$work/logs/err")"
   [[ $first =~ ^Usage:\ ([^ ]*/)?"$name"( |$) ]] || fail "$script --help starts '$first', not 'Usage: $name'"
+  # The same from the script's own folder: a script that changes its folder still
+  # finds its help.
+  cp "$work/logs/out" "$work/logs/help"
+  run "./$name" --help "$(dirname "$script")"
+  [ $status -eq 0 ] && cmp -s "$work/logs/out" "$work/logs/help" ||
+    fail "$script --help from its own folder exits $status or says otherwise: $(head -2 "$work/logs/err")"
 
   run "$script" "$bogus"
   [ $status -eq 2 ] || fail "$script $bogus exits $status"
